@@ -1,0 +1,19 @@
+// The application runner: the window, its OpenGL context and the frame loop on the main thread.
+#pragma once
+
+#include "ofBaseApp.h"
+#include "ofGraphicsConstants.h"
+
+// Asks for a window of this size; it opens when ofRunApp starts.
+void ofSetupOpenGL(int width, int height, ofWindowMode mode);
+
+// Owns app from here on: setup() once, then frames until Escape, the close button or SIGINT/SIGTERM;
+// then deletes app and shuts the toolkit down. Returns 0, or non-zero when no window could be opened.
+int ofRunApp(ofBaseApp* app);
+
+// Ends the frame loop after the frame under way; safe to call from the main thread at any time.
+void ofExit(int status = 0);
+
+// The window's size in window pixels (not framebuffer pixels).
+int ofGetWidth();
+int ofGetHeight();

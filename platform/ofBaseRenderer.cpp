@@ -1,0 +1,16 @@
+#include "ofBaseRenderer.h"
+
+#include "ofMesh.h"
+#include "ofPath.h"
+
+void ofBaseRenderer::drawLine(float, float, float, float) {}
+void ofBaseRenderer::drawRectangle(float, float, float, float) {}
+void ofBaseRenderer::drawBitmapString(const std::string&, float, float) {}
+void ofBaseRenderer::drawBackgroundGradient(const ofColor&, const ofColor&, ofGradientMode) {}
+void ofBaseRenderer::draw(const ofPath&) {}
+void ofBaseRenderer::draw(const ofMesh&) {}
+
+void ofBaseRenderer::endShape(bool) {
+    drawPolygon(shape_);
+    shape_.clear();
+}

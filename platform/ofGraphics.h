@@ -1,0 +1,44 @@
+// The toolkit's drawing calls: thin free functions over the current renderer.
+// Main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ofBaseRenderer.h"
+#include "ofColor.h"
+#include "ofGraphicsConstants.h"
+#include "ofRectangle.h"
+#include "ofStyle.h"
+
+// The renderer the drawing calls go to. Until one is set, a renderer that keeps the style and draws nothing.
+void ofSetCurrentRenderer(std::shared_ptr<ofBaseRenderer> renderer);
+std::shared_ptr<ofBaseRenderer> ofGetCurrentRenderer();
+
+void ofSetColor(int r, int g, int b);  // alpha 255
+void ofSetColor(int r, int g, int b, int a);
+void ofSetColor(const ofColor& color);  // with the colour's own alpha
+void ofSetColor(int gray);
+void ofSetLineWidth(float width);
+void ofFill();
+void ofNoFill();
+
+void ofDrawLine(float x1, float y1, float x2, float y2);
+void ofDrawRectangle(const ofRectangle& rect);
+void ofDrawRectangle(float x, float y, float w, float h);
+
+void ofBeginShape();
+void ofVertex(float x, float y);
+void ofEndShape(bool close = false);
+
+void ofDrawBitmapString(const std::string& text, float x, float y, float z = 0.0f);
+
+void ofBackground(int r, int g, int b, int a = 255);
+void ofBackground(const ofColor& color);
+void ofBackgroundGradient(const ofColor& start, const ofColor& end, ofGradientMode mode = OF_GRADIENT_CIRCULAR);
+
+ofStyle ofGetStyle();
+void ofEnableAlphaBlending();
+void ofDisableAlphaBlending();
+void ofEnableBlendMode(ofBlendMode mode);
+void ofDisableBlendMode();

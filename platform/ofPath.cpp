@@ -1,0 +1,5 @@
+#include "ofPath.h"
+
+#include "ofGraphics.h"
+
+void ofPath::draw() const { ofGetCurrentRenderer()->draw(*this); }

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ofEvent.h"
+#include "ofEvents.h"
+
+namespace {
+
+// A listener that appends its tag to a shared trace and optionally ends the event.
+struct Tagged {
+    std::string tag;
+    std::vector<std::string>* trace;
+    bool stop = false;
+    bool onEvent(int&) {
+        trace->push_back(tag);
+        return stop;
+    }
+};
+
+struct OrderCase {
+    const char* name;
+    std::vector<std::pair<std::string, int>> subscriptions;  // tag, priority, in order of subscription
+    std::string stopAt;                                        // tag that returns true, or empty
+    std::vector<std::string> expected;
+    bool expectedUsedUp;
+};
+
+class EventOrder : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(EventOrder, RunsByPriorityThenSubscriptionAndStopsOnTrue) {
+    const OrderCase& c = GetParam();
+    ofEvent<int> event;
+    std::vector<std::string> trace;
+    std::vector<Tagged> listeners;
+    listeners.reserve(c.subscriptions.size());
+    for (const auto& [tag, prio] : c.subscriptions) listeners.push_back({tag, &trace, tag == c.stopAt});
+    for (std::size_t i = 0; i < listeners.size(); ++i)
+        ofAddListener(event, &listeners[i], &Tagged::onEvent, c.subscriptions[i].second);
+    int arg = 0;
+    EXPECT_EQ(ofNotifyEvent(event, arg), c.expectedUsedUp);
+    EXPECT_EQ(trace, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EventOrder,
+    ::testing::Values(
+        OrderCase{"by_priority", {{"app", 100}, {"gui", 0}, {"slider", 200}}, "", {"gui", "app", "slider"}, false},
+        OrderCase{"equal_priority_in_subscription_order", {{"a", 0}, {"b", 0}, {"c", 0}}, "", {"a", "b", "c"}, false},
+        OrderCase{"mixed", {{"p1", 0}, {"app", 100}, {"p2", 0}}, "", {"p1", "p2", "app"}, false},
+        OrderCase{"true_ends_event", {{"p1", 0}, {"p2", 0}, {"app", 100}}, "p1", {"p1"}, true},
+        OrderCase{"true_at_last_listener", {{"p1", 0}, {"app", 100}}, "app", {"p1", "app"}, true},
+        OrderCase{"no_listeners", {}, "", {}, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+struct Counter {
+    int calls = 0;
+    void onEvent(int&) { ++calls; }
+};
+
+TEST(Event, SameListenerIsAddedOnceAndRemovedByIdentity) {
+    ofEvent<int> event;
+    Counter a, b;
+    ofAddListener(event, &a, &Counter::onEvent, 0);
+    ofAddListener(event, &a, &Counter::onEvent, 0);
+    ofAddListener(event, &b, &Counter::onEvent, 0);
+    int arg = 0;
+    event.notify(arg);
+    EXPECT_EQ(a.calls, 1);
+    ofRemoveListener(event, &a, &Counter::onEvent, 0);
+    event.notify(arg);
+    EXPECT_EQ(a.calls, 1);
+    EXPECT_EQ(b.calls, 2);
+}
+
+// Listeners that change the list while it is being run.
+struct Mutator {
+    ofEvent<int>* event;
+    Counter* victim;
+    Counter* newcomer;
+    void removeVictim(int&) { ofRemoveListener(*event, victim, &Counter::onEvent, 0); }
+    void addNewcomer(int&) { ofAddListener(*event, newcomer, &Counter::onEvent, 0); }
+    void removeSelf(int&) { ofRemoveListener(*event, this, &Mutator::removeSelf, 0); }
+};
+
+TEST(Event, ListenerRemovedDuringNotificationIsNotCalled) {
+    ofEvent<int> event;
+    Counter victim, newcomer;
+    Mutator m{&event, &victim, &newcomer};
+    ofAddListener(event, &m, &Mutator::removeVictim, 0);
+    ofAddListener(event, &victim, &Counter::onEvent, 0);
+    int arg = 0;
+    event.notify(arg);
+    EXPECT_EQ(victim.calls, 0);
+    EXPECT_EQ(event.size(), 1u);
+}
+
+TEST(Event, ListenerAddedDuringNotificationRunsFromTheNextOne) {
+    ofEvent<int> event;
+    Counter victim, newcomer;
+    Mutator m{&event, &victim, &newcomer};
+    ofAddListener(event, &m, &Mutator::addNewcomer, 0);
+    int arg = 0;
+    event.notify(arg);
+    EXPECT_EQ(newcomer.calls, 0);
+    event.notify(arg);
+    EXPECT_EQ(newcomer.calls, 1);
+}
+
+TEST(Event, ListenerMayRemoveItself) {
+    ofEvent<int> event;
+    Counter victim, newcomer;
+    Mutator m{&event, &victim, &newcomer};
+    ofAddListener(event, &m, &Mutator::removeSelf, 0);
+    int arg = 0;
+    event.notify(arg);
+    event.notify(arg);
+    EXPECT_EQ(event.size(), 0u);
+}
+
+TEST(Event, SubscribingFromOtherThreadsWhileNotifying) {
+    ofEvent<int> event;
+    constexpr int kThreads = 4;
+    constexpr int kPerThread = 200;
+    std::vector<Counter> counters(kThreads * kPerThread);
+    std::atomic<bool> done{false};
+    std::thread notifier([&] {
+        int arg = 0;
+        while (!done.load()) event.notify(arg);
+    });
+    std::vector<std::thread> subscribers;
+    for (int t = 0; t < kThreads; ++t) {
+        subscribers.emplace_back([&, t] {
+            for (int i = 0; i < kPerThread; ++i) {
+                Counter* c = &counters[t * kPerThread + i];
+                ofAddListener(event, c, &Counter::onEvent, i % 3);
+                if (i % 2) ofRemoveListener(event, c, &Counter::onEvent, i % 3);
+            }
+        });
+    }
+    for (auto& s : subscribers) s.join();
+    done = true;
+    notifier.join();
+    EXPECT_EQ(event.size(), static_cast<std::size_t>(kThreads * kPerThread / 2));
+}
+
+struct MouseProbe {
+    std::vector<std::string>* trace;
+    std::string tag;
+    bool use = false;
+    bool onPress(ofMouseEventArgs& a) {
+        trace->push_back(tag + "@" + std::to_string(int(a.x)) + "," + std::to_string(int(a.y)));
+        return use;
+    }
+};
+
+TEST(CoreEvents, MousePressReachesControlsBeforeTheApplication) {
+    std::vector<std::string> trace;
+    MouseProbe app{&trace, "app"}, control{&trace, "control"};
+    ofAddListener(ofEvents().mousePressed, &app, &MouseProbe::onPress, OF_EVENT_ORDER_APP);
+    ofAddListener(ofEvents().mousePressed, &control, &MouseProbe::onPress, OF_EVENT_ORDER_BEFORE_APP);
+    EXPECT_FALSE(ofNotifyMousePressed(12, 34));
+    control.use = true;
+    EXPECT_TRUE(ofNotifyMousePressed(5, 6));
+    ofRemoveListener(ofEvents().mousePressed, &app, &MouseProbe::onPress, OF_EVENT_ORDER_APP);
+    ofRemoveListener(ofEvents().mousePressed, &control, &MouseProbe::onPress, OF_EVENT_ORDER_BEFORE_APP);
+    EXPECT_EQ(trace, (std::vector<std::string>{"control@12,34", "app@12,34", "control@5,6"}));
+}
+
+}  // namespace
