@@ -4,7 +4,6 @@
 // Main thread only.
 #pragma once
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <list>
@@ -34,13 +33,21 @@ public:
     double maximum = 1.0;      // upper limit of the scale
     uint32_t writeIndex = 0;   // next buffer index to overwrite; used by the scope only
 
-    // Widens the scale by every element of samples. A NaN never widens it: every comparison with it fails.
+    // Widens the scale by every element of samples: by the smallest and the largest of them. NaN elements
+    // are passed over, so that one NaN cannot hide the numbers beside it from the scale; the outcome is
+    // that of the one-value rule applied to every element in turn.
     void updateMinMax() {
         static_assert(std::is_same<T, std::vector<double>>::value, "updateMinMax exists for vectors only");
-        if (samples.empty()) return;
-        const auto mm = std::minmax_element(samples.begin(), samples.end());
-        const double mn = *mm.first;
-        const double mx = *mm.second;
+        bool any = false;
+        double mn = 0.0;
+        double mx = 0.0;
+        for (const double v : samples) {
+            if (std::isnan(v)) continue;
+            if (!any || v < mn) mn = v;
+            if (!any || v > mx) mx = v;
+            any = true;
+        }
+        if (!any) return;
         if (mn < minimum) minimum = mn;
         if (mx > maximum) maximum = mx;
         if (std::fabs(mn) > maximum) maximum = std::fabs(mn);

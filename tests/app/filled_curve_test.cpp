@@ -1,0 +1,103 @@
+// The value mapping, the filled curve and the zero line of the line-type graphs.
+#include "graph_test_support.h"
+
+namespace {
+
+struct CurveCase {
+    const char* what;
+    ofRectangle rect;
+    std::vector<double> values;
+    double minimum, maximum;
+    std::vector<ofVec2f> vertices;
+    bool zeroLine;
+    float y0;
+};
+
+const CurveCase kCurveCases[] = {
+    {"plain", {0, 0, 100, 50}, {0.5, 1.0}, 0, 1, {{0, 50}, {0, 25}, {25, 25}, {75, 0}, {100, 0}, {100, 50}}, false, 50},
+    {"symmetric", {0, 100, 200, 80}, {-1, 2}, -1, 2,
+     {{0, 140}, {0, 160}, {50, 160}, {150, 100}, {200, 100}, {200, 140}}, true, 140},
+    {"one value", {10, 20, 90, 30}, {0.25}, 0, 1, {{10, 50}, {10, 42.5f}, {55, 42.5f}, {100, 42.5f}, {100, 50}}, false, 50},
+    {"symmetric extremes", {0, 100, 200, 80}, {2, -2}, -2, 2,
+     {{0, 140}, {0, 100}, {50, 100}, {150, 180}, {200, 180}, {200, 140}}, true, 140},
+};
+
+class FilledCurveTest : public RecordingTest {
+protected:
+    // Checks one row's recorded calls against a case: the polygon, its colour, then the zero line.
+    void expectCurve(const CurveCase& c, const std::string& kind) {
+        const auto& calls = rec->calls();
+        const auto shapes = callsOf(ofRecordedCall::END_SHAPE);
+        ASSERT_EQ(shapes.size(), 1u) << kind << " " << c.what;
+        EXPECT_EQ(shapes[0].vertices, c.vertices) << kind << " " << c.what;
+        EXPECT_EQ(shapes[0].style.color, kGraphColor);
+        EXPECT_EQ(shapes[0].style.bFill, OF_FILLED);
+        // The shape opens with ofBeginShape then ofFill, and the colour is set before every value's vertex.
+        ASSERT_GE(calls.size(), 2u);
+        EXPECT_EQ(calls[0].kind, ofRecordedCall::BEGIN_SHAPE);
+        EXPECT_EQ(calls[1].kind, ofRecordedCall::SET_FILL);
+        EXPECT_EQ(callsOf(ofRecordedCall::SET_COLOR).size(), c.values.size() + (c.zeroLine ? 1 : 0));
+        const auto lines = callsOf(ofRecordedCall::LINE);
+        if (!c.zeroLine) {
+            EXPECT_TRUE(lines.empty()) << kind << " " << c.what;
+            return;
+        }
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].args, F({c.rect.x, c.y0, c.rect.x + c.rect.width, c.y0}));
+        EXPECT_EQ(lines[0].style.color, kZeroLineColor);
+        EXPECT_EQ(lines[0].style.lineWidth, 1.25f);
+        EXPECT_EQ(calls.back().kind, ofRecordedCall::LINE);  // over the fill
+    }
+    Graph::GraphState state;
+};
+
+TEST_F(FilledCurveTest, LineGraphVertices) {
+    LineGraph g(&state);
+    for (const auto& c : kCurveCases) {
+        rec->clearCalls();
+        DataContainer<std::vector<double>> d;
+        d.samples = c.values;
+        d.minimum = c.minimum;
+        d.maximum = c.maximum;
+        g.drawSubGraph("/a", d, c.rect);
+        expectCurve(c, "LineGraph");
+    }
+}
+
+TEST_F(FilledCurveTest, HistoryAndScopeDrawTheSameCurve) {
+    LineGraphHistory h(&state);
+    ScopeWithHistory s(&state);
+    for (const auto& c : kCurveCases) {
+        rec->clearCalls();
+        DataContainer<std::list<double>> l;
+        l.samples.assign(c.values.begin(), c.values.end());
+        l.minimum = c.minimum;
+        l.maximum = c.maximum;
+        h.drawSubGraph("/a", l, c.rect);
+        expectCurve(c, "LineGraphHistory");
+
+        rec->clearCalls();
+        DataContainer<std::vector<double>> v;
+        v.samples = c.values;
+        v.minimum = c.minimum;
+        v.maximum = c.maximum;
+        v.writeIndex = 1;  // the write position is not drawn
+        s.drawSubGraph("/a", v, c.rect);
+        expectCurve(c, "ScopeWithHistory");
+    }
+}
+
+TEST_F(FilledCurveTest, NoValuesDrawNoCurveButTheZeroLineStays) {
+    LineGraph g(&state);
+    DataContainer<std::vector<double>> d;
+    g.drawSubGraph("/a", d, ofRectangle(0, 0, 100, 50));
+    EXPECT_TRUE(rec->calls().empty());
+    d.minimum = -1;
+    d.maximum = 1;
+    g.drawSubGraph("/a", d, ofRectangle(0, 0, 100, 50));
+    const auto d2 = draws();
+    ASSERT_EQ(d2.size(), 1u);
+    EXPECT_EQ(d2[0].args, F({0, 25, 100, 25}));
+}
+
+}  // namespace

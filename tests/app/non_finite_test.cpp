@@ -1,0 +1,88 @@
+// NaN and infinite values, for every graph kind: the scale takes them by its rule (NaN never widens it,
+// an infinity makes it infinite), nothing is indexed out of range, and drawing completes with every row.
+#include <cmath>
+#include <limits>
+
+#include "graph_test_support.h"
+
+namespace {
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+class NonFiniteTest : public RecordingTest {
+protected:
+    // Draws g and checks that every row was drawn: its three labels and its separator.
+    void expectAllRowsDrawn(Graph& g, const char* kind) {
+        rec->clearCalls();
+        g.draw();
+        EXPECT_EQ(texts().size(), 3u * g.getNumSubGraphs()) << kind;
+        EXPECT_GE(callsOf(ofRecordedCall::LINE).size(), 1u + g.getNumSubGraphs()) << kind;
+    }
+    Graph::GraphState state;
+};
+
+TEST_F(NonFiniteTest, NaNLeavesTheScaleAlone) {
+    state.area = ofRectangle(0, 0, 1024, 768);
+    state.historySize = 8;
+    for (const auto& kind : allGraphKinds()) {
+        std::unique_ptr<Graph> g(kind.make(&state));
+        addValues(*g, "/nan", {kNaN});
+        addValues(*g, "/mixed", {kNaN, 3, -2, kNaN});
+        for (int i = 0; i < 20; ++i) addValues(*g, "/sweep", {kNaN});  // through the scope's sweeps
+        EXPECT_EQ(g->getNumSubGraphs(), 3u) << kind.name;
+        expectAllRowsDrawn(*g, kind.name);
+        const auto t = texts();
+        EXPECT_EQ(t[0], "/mixed");
+        EXPECT_EQ(t[1], "3") << kind.name;  // the numbers beside a NaN still widen the scale
+        EXPECT_EQ(t[2], "-3") << kind.name;
+        EXPECT_EQ(t[4], "1") << kind.name;  // "/nan"
+        EXPECT_EQ(t[5], "0") << kind.name;
+        EXPECT_EQ(t[7], "1") << kind.name;  // "/sweep"
+    }
+}
+
+TEST_F(NonFiniteTest, InfinityMakesTheScaleInfinite) {
+    state.area = ofRectangle(0, 0, 1024, 768);
+    state.historySize = 8;
+    for (const auto& kind : allGraphKinds()) {
+        std::unique_ptr<Graph> g(kind.make(&state));
+        addValues(*g, "/inf", {kInf});
+        addValues(*g, "/minf", {-kInf, 0.5});
+        for (int i = 0; i < 20; ++i) addValues(*g, "/sweep", {i % 2 ? kInf : -kInf});
+        EXPECT_EQ(g->getNumSubGraphs(), 3u) << kind.name;
+        expectAllRowsDrawn(*g, kind.name);
+        EXPECT_EQ(texts(), (std::vector<std::string>{"/inf", "inf", "0", "/minf", "inf", "-inf", "/sweep", "inf",
+                                                     "-inf"}))
+            << kind.name;
+        // The finite values of a row whose scale is 0 to infinity sit on the baseline.
+        const auto shapes = callsOf(ofRecordedCall::END_SHAPE);
+        if (!shapes.empty()) {
+            ASSERT_EQ(shapes.size(), 3u) << kind.name;
+            if (g->getNumSubGraphs() && std::string(kind.name) != "LineGraph") {
+                // the history kinds: "/inf" holds 0 behind its infinity
+                EXPECT_EQ(shapes[0].vertices.back().y, 256.0f) << kind.name;
+                EXPECT_EQ(shapes[0].vertices[shapes[0].vertices.size() - 2].y, 256.0f) << kind.name;
+            }
+        }
+        g->reset();
+        EXPECT_EQ(g->getNumSubGraphs(), 0u);
+    }
+}
+
+// An infinite or NaN area height gives the rows the height 0 instead of undefined arithmetic.
+TEST_F(NonFiniteTest, NonFiniteAreaHeight) {
+    for (const float h : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+        state.area = ofRectangle(0, 0, 100, h);
+        for (const auto& kind : allGraphKinds()) {
+            std::unique_ptr<Graph> g(kind.make(&state));
+            addValues(*g, "/a", {0.5});
+            addValues(*g, "/b", {0.5});
+            expectAllRowsDrawn(*g, kind.name);
+            const auto lines = callsOf(ofRecordedCall::LINE);
+            EXPECT_EQ(lines.back().args[1], 0.0f) << kind.name;
+        }
+    }
+}
+
+}  // namespace
