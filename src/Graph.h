@@ -13,8 +13,8 @@
 
 #include "ofMain.h"
 
-// Horizontal anchoring of drawTextLabel.
-enum TextAlignment { LEFT = 0, CENTER = 1, RIGHT = 2 };
+// Horizontal anchoring of drawTextLabel; any other int value anchors like LEFT.
+enum TextAlignment : int { LEFT = 0, CENTER = 1, RIGHT = 2 };
 
 // Draws text in the bitmap font over a filled box, anchored at position: the text starts at (LEFT), is
 // centred on (CENTER) or ends at (RIGHT) position.x; its box lies 2 to 14 px below position.y, or, with
@@ -64,7 +64,7 @@ public:
 class Graph {
 public:
     // How a panel's sub-graphs are arranged; every graph draws rows from top to bottom.
-    enum graphLayout { STACKED_ROWS = 0 };
+    enum graphLayout : int { STACKED_ROWS = 0 };
 
     // What a panel shares with its graph. The panel is the only writer; the graph reads area when it
     // draws and historySize when a history kind takes values.
