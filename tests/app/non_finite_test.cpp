@@ -39,6 +39,14 @@ TEST_F(NonFiniteTest, NaNLeavesTheScaleAlone) {
         EXPECT_EQ(t[4], "1") << kind.name;  // "/nan"
         EXPECT_EQ(t[5], "0") << kind.name;
         EXPECT_EQ(t[7], "1") << kind.name;  // "/sweep"
+        // The history kinds keep a NaN like any other value.
+        if (auto* h = dynamic_cast<HistoryGraph*>(g.get())) {
+            EXPECT_TRUE(std::isnan(h->subGraphs.at("/nan").samples.front()));
+        }
+        if (auto* s = dynamic_cast<ScopeWithHistory*>(g.get())) {
+            EXPECT_TRUE(std::isnan(s->subGraphs.at("/nan").samples.front()));
+            EXPECT_LT(s->subGraphs.at("/sweep").writeIndex, state.historySize);
+        }
     }
 }
 
@@ -55,15 +63,13 @@ TEST_F(NonFiniteTest, InfinityMakesTheScaleInfinite) {
         EXPECT_EQ(texts(), (std::vector<std::string>{"/inf", "inf", "0", "/minf", "inf", "-inf", "/sweep", "inf",
                                                      "-inf"}))
             << kind.name;
-        // The finite values of a row whose scale is 0 to infinity sit on the baseline.
+        // On a scale of 0 to infinity a finite value maps to the baseline: the history kinds' "/inf" row
+        // holds zeros behind its infinity, so its curve ends on the baseline (y 256 in a row 256 high).
         const auto shapes = callsOf(ofRecordedCall::END_SHAPE);
-        if (!shapes.empty()) {
+        if (dynamic_cast<HistoryGraph*>(g.get()) || dynamic_cast<ScopeWithHistory*>(g.get())) {
             ASSERT_EQ(shapes.size(), 3u) << kind.name;
-            if (g->getNumSubGraphs() && std::string(kind.name) != "LineGraph") {
-                // the history kinds: "/inf" holds 0 behind its infinity
-                EXPECT_EQ(shapes[0].vertices.back().y, 256.0f) << kind.name;
-                EXPECT_EQ(shapes[0].vertices[shapes[0].vertices.size() - 2].y, 256.0f) << kind.name;
-            }
+            const auto& v = shapes[0].vertices;
+            EXPECT_EQ(v[v.size() - 2], ofVec2f(1024, 256)) << kind.name;
         }
         g->reset();
         EXPECT_EQ(g->getNumSubGraphs(), 0u);
