@@ -92,3 +92,25 @@ TEST_F(NonFiniteTest, NonFiniteAreaHeight) {
 }
 
 }  // namespace
+
+namespace {
+
+// History sizes below the panel's range of 4 to 4096: a history or buffer may then run empty, and is
+// drawn as a row without a curve.
+TEST_F(NonFiniteTest, TinyHistorySizes) {
+    state.area = ofRectangle(0, 0, 100, 100);
+    for (const uint32_t n : {0u, 1u, 2u}) {
+        state.historySize = n;
+        for (const auto& kind : allGraphKinds()) {
+            std::unique_ptr<Graph> g(kind.make(&state));
+            if (!dynamic_cast<HistoryGraph*>(g.get()) && !dynamic_cast<ScopeWithHistory*>(g.get())) continue;
+            addValues(*g, "/a", {});
+            for (int i = 0; i < 5; ++i) addValues(*g, "/a", {0.5});
+            EXPECT_EQ(g->getNumSubGraphs(), n == 0 ? 0u : 1u) << kind.name << " N " << n;
+            expectAllRowsDrawn(*g, kind.name);
+            EXPECT_EQ(callsOf(ofRecordedCall::END_SHAPE).size(), n == 2 ? 1u : 0u) << kind.name << " N " << n;
+        }
+    }
+}
+
+}  // namespace
