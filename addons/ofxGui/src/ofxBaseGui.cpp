@@ -1,0 +1,124 @@
+// The base of every on-screen control. Main thread only.
+#include "ofxBaseGui.h"
+
+#include "ofBitmapFont.h"
+#include "ofGraphics.h"
+#include "ofUtils.h"
+
+ofColor ofxBaseGui::headerBackgroundColor(64, 64, 64, 255);
+ofColor ofxBaseGui::backgroundColor(0, 0, 0, 255);
+ofColor ofxBaseGui::borderColor(120, 120, 120, 100);
+ofColor ofxBaseGui::textColor(255, 255, 255, 255);
+ofColor ofxBaseGui::fillColor(128, 128, 128, 255);
+int ofxBaseGui::defaultWidth = 200;
+int ofxBaseGui::defaultHeight = 18;
+int ofxBaseGui::textPadding = 4;
+
+ofxBaseGui::ofxBaseGui()
+    : headerBackgroundColor_(headerBackgroundColor),
+      backgroundColor_(backgroundColor),
+      borderColor_(borderColor),
+      textColor_(textColor),
+      fillColor_(fillColor),
+      lastDrawnFrame_(ofGetFrameNum()) {}
+
+ofxBaseGui::~ofxBaseGui() { unregisterMouseEvents(); }
+
+void ofxBaseGui::draw() {
+    if (needsRedraw_) {
+        generateDraw();
+        needsRedraw_ = false;
+    }
+    lastDrawnFrame_ = ofGetFrameNum();
+    render();
+}
+
+void ofxBaseGui::setName(const std::string& name) {
+    name_ = name;
+    setNeedsRedraw();
+}
+
+void ofxBaseGui::setPosition(float x, float y) {
+    rect_.setPosition(x, y);
+    setNeedsRedraw();
+}
+
+void ofxBaseGui::setSize(float width, float height) {
+    rect_.setSize(width, height);
+    setNeedsRedraw();
+    if (parent_) parent_->sizeChangedCB();
+}
+
+void ofxBaseGui::setHeaderBackgroundColor(const ofColor& color) {
+    headerBackgroundColor_ = color;
+    setNeedsRedraw();
+}
+void ofxBaseGui::setBackgroundColor(const ofColor& color) {
+    backgroundColor_ = color;
+    setNeedsRedraw();
+}
+void ofxBaseGui::setBorderColor(const ofColor& color) {
+    borderColor_ = color;
+    setNeedsRedraw();
+}
+void ofxBaseGui::setTextColor(const ofColor& color) {
+    textColor_ = color;
+    setNeedsRedraw();
+}
+void ofxBaseGui::setFillColor(const ofColor& color) {
+    fillColor_ = color;
+    setNeedsRedraw();
+}
+
+void ofxBaseGui::registerMouseEvents() {
+    if (registered_) return;
+    registered_ = true;
+    ofCoreEvents& e = ofEvents();
+    ofAddListener(e.mousePressed, this, &ofxBaseGui::mousePressed, OF_EVENT_ORDER_BEFORE_APP);
+    ofAddListener(e.mouseDragged, this, &ofxBaseGui::mouseDragged, OF_EVENT_ORDER_BEFORE_APP);
+    ofAddListener(e.mouseReleased, this, &ofxBaseGui::mouseReleased, OF_EVENT_ORDER_BEFORE_APP);
+    ofAddListener(e.mouseMoved, this, &ofxBaseGui::mouseMoved, OF_EVENT_ORDER_BEFORE_APP);
+    ofAddListener(e.mouseScrolled, this, &ofxBaseGui::mouseScrolled, OF_EVENT_ORDER_BEFORE_APP);
+    ofAddListener(e.mouseEntered, this, &ofxBaseGui::mouseEntered, OF_EVENT_ORDER_BEFORE_APP);
+    ofAddListener(e.mouseExited, this, &ofxBaseGui::mouseExited, OF_EVENT_ORDER_BEFORE_APP);
+}
+
+void ofxBaseGui::unregisterMouseEvents() {
+    if (!registered_) return;
+    registered_ = false;
+    ofCoreEvents& e = ofEvents();
+    ofRemoveListener(e.mousePressed, this, &ofxBaseGui::mousePressed, OF_EVENT_ORDER_BEFORE_APP);
+    ofRemoveListener(e.mouseDragged, this, &ofxBaseGui::mouseDragged, OF_EVENT_ORDER_BEFORE_APP);
+    ofRemoveListener(e.mouseReleased, this, &ofxBaseGui::mouseReleased, OF_EVENT_ORDER_BEFORE_APP);
+    ofRemoveListener(e.mouseMoved, this, &ofxBaseGui::mouseMoved, OF_EVENT_ORDER_BEFORE_APP);
+    ofRemoveListener(e.mouseScrolled, this, &ofxBaseGui::mouseScrolled, OF_EVENT_ORDER_BEFORE_APP);
+    ofRemoveListener(e.mouseEntered, this, &ofxBaseGui::mouseEntered, OF_EVENT_ORDER_BEFORE_APP);
+    ofRemoveListener(e.mouseExited, this, &ofxBaseGui::mouseExited, OF_EVENT_ORDER_BEFORE_APP);
+}
+
+bool ofxBaseGui::isGuiDrawing() const { return ofGetFrameNum() - lastDrawnFrame_ < 2; }
+
+void ofxBaseGui::sizeChangedCB() {
+    if (parent_) parent_->sizeChangedCB();
+}
+
+ofMesh ofxBaseGui::getTextMesh(const std::string& text, float x, float y) { return ofBitmapFont::textMesh(text, x, y); }
+
+float ofxBaseGui::getTextWidth(const std::string& text) {
+    int drawn = 0;
+    for (unsigned char c : text)
+        if (ofBitmapFont::isDrawn(c)) ++drawn;
+    return static_cast<float>(drawn * ofBitmapFont::kAdvance);
+}
+
+void ofxBaseGui::bindFontTexture() { ofGetCurrentRenderer()->bindBitmapFontTexture(); }
+void ofxBaseGui::unbindFontTexture() { ofGetCurrentRenderer()->unbindBitmapFontTexture(); }
+
+void ofxBaseGui::drawText(const ofMesh& text) const {
+    const ofColor previous = ofGetStyle().color;
+    ofSetColor(textColor_);
+    bindFontTexture();
+    text.draw();
+    unbindFontTexture();
+    ofSetColor(previous);
+}

@@ -1,0 +1,109 @@
+// The base of every on-screen control: its rectangle, name and colours, the redraw mark, the frame it
+// was last drawn in, its text in the bitmap font and its subscription to the core mouse events.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ofColor.h"
+#include "ofEvents.h"
+#include "ofMesh.h"
+#include "ofRectangle.h"
+
+class ofxBaseGui {
+public:
+    ofxBaseGui();
+    virtual ~ofxBaseGui();
+    // A control is known to its group and to the event lists by address, so it is never copied.
+    ofxBaseGui(const ofxBaseGui&) = delete;
+    ofxBaseGui& operator=(const ofxBaseGui&) = delete;
+
+    // Class-wide defaults, copied into each control when it is constructed.
+    static ofColor headerBackgroundColor;  // (64, 64, 64, 255)
+    static ofColor backgroundColor;        // (0, 0, 0, 255)
+    static ofColor borderColor;            // (120, 120, 120, 100)
+    static ofColor textColor;              // (255, 255, 255, 255)
+    static ofColor fillColor;              // (128, 128, 128, 255)
+    static int defaultWidth;               // 200 px
+    static int defaultHeight;              // 18 px
+    static int textPadding;                // 4 px between a control's edge and its text
+
+    // Rebuilds the geometry if the redraw mark is set, records this frame as drawn, then renders.
+    void draw();
+
+    std::string getName() const { return name_; }
+    void setName(const std::string& name);
+
+    float getWidth() const { return rect_.width; }
+    float getHeight() const { return rect_.height; }
+    ofVec3f getPosition() const { return rect_.getPosition(); }
+    ofRectangle getShape() const { return rect_; }
+    virtual void setPosition(float x, float y);
+    void setSize(float width, float height);
+
+    void setHeaderBackgroundColor(const ofColor& color);
+    void setBackgroundColor(const ofColor& color);
+    void setBorderColor(const ofColor& color);
+    void setTextColor(const ofColor& color);
+    void setFillColor(const ofColor& color);
+    ofColor getHeaderBackgroundColor() const { return headerBackgroundColor_; }
+    ofColor getBackgroundColor() const { return backgroundColor_; }
+    ofColor getBorderColor() const { return borderColor_; }
+    ofColor getTextColor() const { return textColor_; }
+    ofColor getFillColor() const { return fillColor_; }
+
+    // Subscribes to the seven core mouse events at priority 0, at most once.
+    void registerMouseEvents();
+    void unregisterMouseEvents();
+    bool isRegisteredForMouseEvents() const { return registered_; }
+
+    void setParent(ofxBaseGui* parent) { parent_ = parent; }
+    ofxBaseGui* getParent() const { return parent_; }
+
+    void setNeedsRedraw() { needsRedraw_ = true; }
+    // True in the frame of the last draw (or of construction) and in the frame after it.
+    bool isGuiDrawing() const;
+
+    // Mouse handlers; true uses the event up.
+    virtual bool mousePressed(ofMouseEventArgs& args) = 0;
+    virtual bool mouseDragged(ofMouseEventArgs& args) = 0;
+    virtual bool mouseReleased(ofMouseEventArgs& args) = 0;
+    virtual bool mouseMoved(ofMouseEventArgs& args) = 0;
+    virtual bool mouseScrolled(ofMouseEventArgs& args) = 0;
+    virtual bool mouseEntered(ofMouseEventArgs&) { return false; }
+    virtual bool mouseExited(ofMouseEventArgs&) { return false; }
+
+    // Called when a child's size changed, so that a group can lay its children out again.
+    virtual void sizeChangedCB();
+
+    // The text's mesh in the bitmap font, its baseline starting at (x, y).
+    static ofMesh getTextMesh(const std::string& text, float x, float y);
+    // The width the bitmap font gives the text, in pixels.
+    static float getTextWidth(const std::string& text);
+    static void bindFontTexture();
+    static void unbindFontTexture();
+
+protected:
+    virtual void generateDraw() = 0;
+    virtual void render() = 0;
+    // The control's own answer to a press (press true) or drag at (x, y); true uses it up.
+    virtual bool setValue(float x, float y, bool press) = 0;
+    // Draws a text mesh in the text colour from the font texture, leaving the colour as it was.
+    void drawText(const ofMesh& text) const;
+
+    ofRectangle rect_;  // window pixels; 0 by 0 at (0, 0) until set up
+    std::string name_;
+    ofColor headerBackgroundColor_;
+    ofColor backgroundColor_;
+    ofColor borderColor_;
+    ofColor textColor_;
+    ofColor fillColor_;
+    ofxBaseGui* parent_ = nullptr;  // the group this control was added to; not owned
+    bool active_ = false;           // a press that this control took is under way
+
+private:
+    bool needsRedraw_ = true;
+    std::uint64_t lastDrawnFrame_ = 0;  // ofGetFrameNum() at the last draw, or at construction
+    bool registered_ = false;
+};

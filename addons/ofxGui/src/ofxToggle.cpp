@@ -1,0 +1,72 @@
+// An on/off control. Main thread only.
+#include "ofxToggle.h"
+
+ofxToggle* ofxToggle::setup(const std::string& name, bool value, float width, float height) {
+    name_ = name;
+    rect_.setSize(width, height);
+    value_.set(name, value);
+    registerMouseEvents();
+    setNeedsRedraw();
+    return this;
+}
+
+ofxToggle& ofxToggle::operator=(bool value) {
+    value_ = value;
+    return *this;
+}
+
+ofRectangle ofxToggle::getCheckboxRect() const {
+    return ofRectangle(rect_.x + 1, rect_.y + 1, rect_.height - 2, rect_.height - 2);
+}
+
+bool ofxToggle::mousePressed(ofMouseEventArgs& args) { return setValue(args.x, args.y, true); }
+
+// A drag neither flips the toggle nor reaches controls below it while the toggle holds the press.
+bool ofxToggle::mouseDragged(ofMouseEventArgs& args) { return setValue(args.x, args.y, false); }
+
+bool ofxToggle::mouseReleased(ofMouseEventArgs&) {
+    const bool took = active_;
+    active_ = false;
+    return took;
+}
+
+bool ofxToggle::setValue(float x, float y, bool press) {
+    if (!isGuiDrawing()) {
+        active_ = false;
+        return false;
+    }
+    if (!press) return active_;
+    active_ = getCheckboxRect().inside(x, y);
+    if (active_) value_ = !value_.get();
+    return active_;
+}
+
+void ofxToggle::generateDraw() {
+    drawnValue_ = value_.get();
+    background_.clear();
+    background_.setFilled(true);
+    background_.setFillColor(backgroundColor_);
+    background_.rectangle(rect_);
+
+    const ofRectangle box = getCheckboxRect();
+    checkbox_.clear();
+    if (drawnValue_) {
+        checkbox_.setFilled(true);
+        checkbox_.setFillColor(fillColor_);
+        checkbox_.setStrokeWidth(0);
+    } else {
+        checkbox_.setFilled(false);
+        checkbox_.setStrokeColor(fillColor_);
+        checkbox_.setStrokeWidth(1);
+    }
+    checkbox_.rectangle(box);
+
+    nameMesh_ = getTextMesh(name_, rect_.x + box.width + 2 + textPadding, rect_.y + rect_.height * 0.5f + 4);
+}
+
+void ofxToggle::render() {
+    if (drawnValue_ != value_.get()) generateDraw();
+    background_.draw();
+    checkbox_.draw();
+    drawText(nameMesh_);
+}
