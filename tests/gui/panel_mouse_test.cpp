@@ -138,6 +138,12 @@ TEST_F(PanelMouseTest, ControlGetsTheMouseOnlyThroughThePanel) {
     EXPECT_FALSE(ofNotifyMousePressed(100, 30));
     EXPECT_EQ(app.presses, 1);
     EXPECT_TRUE(toggle);
+    // Setting the control up again leaves it to the panel: one click is still one flip.
+    toggle.setup("t", false, 200, 18);
+    EXPECT_FALSE(toggle.isRegisteredForMouseEvents());
+    ofNotifyMousePressed(5, 25);
+    ofNotifyMouseReleased(5, 25);
+    EXPECT_TRUE(toggle);
 }
 
 TEST_F(PanelMouseTest, PanelSeesTheMouseBeforeTheApplication) {

@@ -38,7 +38,9 @@ void ofxBaseGui::setName(const std::string& name) {
     setNeedsRedraw();
 }
 
+// Owners place their panels anew before every draw; an unchanged place keeps the cached geometry.
 void ofxBaseGui::setPosition(float x, float y) {
+    if (x == rect_.x && y == rect_.y) return;
     rect_.setPosition(x, y);
     setNeedsRedraw();
 }

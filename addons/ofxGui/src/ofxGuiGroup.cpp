@@ -4,7 +4,7 @@
 #include "ofGraphics.h"
 
 ofxGuiGroup* ofxGuiGroup::setup(const std::string& name, const std::string& filename, float x, float y) {
-    registerMouseEvents();
+    if (!parent_) registerMouseEvents();  // a control in a group gets the mouse through the group
     name_ = name;
     headerHeight_ = static_cast<float>(defaultHeight);
     spacing_ = 1.0f;
@@ -31,6 +31,7 @@ void ofxGuiGroup::add(ofxBaseGui* control) {
 void ofxGuiGroup::setPosition(float x, float y) {
     const float dx = x - rect_.x;
     const float dy = y - rect_.y;
+    if (dx == 0.0f && dy == 0.0f) return;
     for (ofxBaseGui* c : controls_) {
         const ofVec3f p = c->getPosition();
         c->setPosition(p.x + dx, p.y + dy);

@@ -4,7 +4,7 @@
 #include "ofGraphics.h"
 
 ofxPanel* ofxPanel::setup(const std::string& name, const std::string& filename, float x, float y) {
-    registerMouseEvents();
+    if (!parent_) registerMouseEvents();  // a control in a group gets the mouse through the group
     ofxGuiGroup::setup(name, filename, x, y);
     return this;
 }

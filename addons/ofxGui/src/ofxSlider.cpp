@@ -12,7 +12,7 @@ ofxSlider<T>* ofxSlider<T>::setup(const std::string& name, T value, T min, T max
     name_ = name;
     rect_.setSize(width, height);
     value_.set(name, value, min, max);
-    registerMouseEvents();
+    if (!parent_) registerMouseEvents();  // a control in a group gets the mouse through the group
     setNeedsRedraw();
     return this;
 }

@@ -5,7 +5,7 @@ ofxToggle* ofxToggle::setup(const std::string& name, bool value, float width, fl
     name_ = name;
     rect_.setSize(width, height);
     value_.set(name, value);
-    registerMouseEvents();
+    if (!parent_) registerMouseEvents();  // a control in a group gets the mouse through the group
     setNeedsRedraw();
     return this;
 }
