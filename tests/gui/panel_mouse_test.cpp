@@ -79,6 +79,13 @@ TEST_F(PanelMouseTest, DragMovesPanelAndControlsAndIsUsedUp) {
     EXPECT_FALSE(panel.isGrabbed());
     EXPECT_FALSE(ofNotifyMouseDragged(500, 500));
     EXPECT_TRUE(sameRect(panel.getShape(), ofRectangle(200, 382, 200, 38)));
+
+    // Its owner puts it back in its place.
+    panel.setPosition(0, 0);
+    EXPECT_TRUE(sameRect(toggle.getShape(), ofRectangle(0, 20, 200, 18)));
+    rec->clearCalls();
+    panel.draw();
+    EXPECT_TRUE(sameRect(paths()[0].path.getRectangles()[0], ofRectangle(0, 0, 201, 35)));
 }
 
 TEST_F(PanelMouseTest, DrawnRecentlyRuleGatesPressesAndDrags) {
