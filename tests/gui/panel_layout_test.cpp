@@ -46,7 +46,7 @@ TEST_F(PanelLayoutTest, EmptyPanelDrawsBorderAndHeaderBandOnly) {
             c.kind == ofRecordedCall::UNBIND_FONT_TEXTURE)
             kinds.push_back(c.kind);
     EXPECT_EQ(kinds, (std::vector<ofRecordedCall::Kind>{ofRecordedCall::BIND_FONT_TEXTURE, ofRecordedCall::MESH,
-                                                         ofRecordedCall::UNBIND_FONT_TEXTURE}));
+                                                        ofRecordedCall::UNBIND_FONT_TEXTURE}));
     const auto m = meshes();
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].mesh.getNumVertices(), 0u);

@@ -44,13 +44,11 @@ TEST_F(PanelMouseTest, PressGrabsOnlyInsideTheHeaderBand) {
         bool grabbed;
     };
     const Case cases[] = {
-        {0, 5, false},     // left edge: outside
-        {100, 0, false},   // top edge: outside
-        {200, 5, false},   // right edge: outside
-        {100, 18, true},   // last row of the header band
-        {100, 18.5f, false},
-        {100, 1, true},
-        {100, 30, false},  // inside, below the header band
+        {0, 5, false},                                          // left edge: outside
+        {100, 0, false},                                        // top edge: outside
+        {200, 5, false},                                        // right edge: outside
+        {100, 18, true},                                        // last row of the header band
+        {100, 18.5f, false}, {100, 1, true}, {100, 30, false},  // inside, below the header band
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
@@ -103,7 +101,7 @@ TEST_F(PanelMouseTest, DrawnRecentlyRuleGatesPressesAndDrags) {
         EXPECT_EQ(panel.isGrabbed(), c.takesInput);
         EXPECT_EQ(ofNotifyMouseDragged(150, 50), c.takesInput);
         ofNotifyMouseReleased(150, 50);
-        panel.setPosition(0, 0);  // back in place without drawing
+        panel.setPosition(0, 0);                               // back in place without drawing
         EXPECT_EQ(ofNotifyMousePressed(5, 25), c.takesInput);  // the toggle's check box
         EXPECT_EQ(static_cast<bool>(toggle), c.takesInput);
         ofNotifyMouseReleased(5, 25);
@@ -188,6 +186,36 @@ TEST_F(PanelMouseTest, DestroyedPanelLeavesTheEvents) {
     }
     EXPECT_EQ(ofEvents().mousePressed.size(), 1u);
     EXPECT_EQ(ofEvents().mouseExited.size(), 1u);
+}
+
+TEST_F(PanelMouseTest, MoveAndScrollAreUsedUpInsideADrawnPanel) {
+    struct Case {
+        float x, y;
+        int framesSinceDraw;
+        bool usedUp;
+    };
+    const Case cases[] = {{100, 30, 0, true}, {100, 30, 1, true},  {100, 30, 2, false},
+                          {0, 30, 0, false},  {100, 38, 0, false}, {300, 30, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << " after " << c.framesSinceDraw);
+        panel.draw();
+        skipFrames(c.framesSinceDraw);
+        EXPECT_EQ(ofNotifyMouseMoved(c.x, c.y), c.usedUp);
+        EXPECT_EQ(ofNotifyMouseScrolled(c.x, c.y, 0, 1), c.usedUp);
+    }
+    EXPECT_FALSE(ofNotifyMouseEntered(100, 30));
+    EXPECT_FALSE(ofNotifyMouseExited(100, 30));
+}
+
+// The controls get a press only after it made the panel active, that is, inside the panel.
+TEST_F(PanelMouseTest, ControlOutsideThePanelGetsNoPress) {
+    toggle.setPosition(0, 100);
+    panel.draw();
+    EXPECT_FALSE(ofNotifyMousePressed(5, 105));
+    EXPECT_FALSE(toggle);
+    toggle.setPosition(0, 20);
+    EXPECT_TRUE(ofNotifyMousePressed(5, 25));
+    EXPECT_TRUE(toggle);
 }
 
 }  // namespace

@@ -79,8 +79,8 @@ void ofxSlider<T>::generateDraw() {
     background_.rectangle(rect_);
 
     const double span = static_cast<double>(value_.getMax()) - value_.getMin();
-    const double t = span != 0.0 ? std::clamp((static_cast<double>(drawnValue_) - value_.getMin()) / span, 0.0, 1.0)
-                                 : 0.0;
+    const double t =
+        span != 0.0 ? std::clamp((static_cast<double>(drawnValue_) - value_.getMin()) / span, 0.0, 1.0) : 0.0;
     bar_.clear();
     bar_.setFilled(true);
     bar_.setFillColor(fillColor_);
