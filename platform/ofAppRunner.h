@@ -8,10 +8,12 @@
 void ofSetupOpenGL(int width, int height, ofWindowMode mode);
 
 // Owns app from here on: setup() once, then frames until Escape, the close button or SIGINT/SIGTERM;
-// then deletes app and shuts the toolkit down. Returns 0, or non-zero when no window could be opened.
+// then deletes app and shuts the toolkit down. Returns the status given to ofExit, 0 when the loop ended
+// otherwise (Escape, close button, signal), or 1 when no OpenGL window could be opened.
 int ofRunApp(ofBaseApp* app);
 
-// Ends the frame loop after the frame under way; safe to call from the main thread at any time.
+// Ends the frame loop after the frame under way, and ofRunApp returns status. Main thread, at any time;
+// called from setup(), no frame runs.
 void ofExit(int status = 0);
 
 // The window's size in window pixels (not framebuffer pixels).

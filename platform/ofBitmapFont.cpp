@@ -27,3 +27,23 @@ ofMesh textMesh(const std::string& text, float x, float y) {
 }
 
 }  // namespace ofBitmapFont
+
+#include "ofBitmapFontGlyphs.h"
+
+namespace ofBitmapFont {
+
+std::vector<unsigned char> atlasPixels() {
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(kAtlasWidth) * kAtlasHeight, 0);
+    for (int c = kFirstChar; c <= kLastChar; ++c) {
+        const int x0 = (c % kAtlasColumns) * kAdvance;
+        const int y0 = (c / kAtlasColumns) * kCellHeight;
+        for (int row = 0; row < kCellHeight; ++row) {
+            const unsigned char bits = kGlyphRows[c - kFirstChar][row];
+            for (int col = 0; col < kAdvance; ++col)
+                if (bits & (0x80 >> col)) pixels[static_cast<std::size_t>(y0 + row) * kAtlasWidth + x0 + col] = 255;
+        }
+    }
+    return pixels;
+}
+
+}  // namespace ofBitmapFont

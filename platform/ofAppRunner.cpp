@@ -1,0 +1,167 @@
+// The runner: opens the window, drives the frame loop and hands input to the app between frames.
+// Main thread only, except the signal handler, which only sets a flag.
+#include "ofAppRunner.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <memory>
+#include <thread>
+
+#include "ofAppGLFWWindow.h"
+#include "ofEvents.h"
+#include "ofGLRenderer.h"
+#include "ofGraphics.h"
+#include "ofLog.h"
+#include "ofUtils.h"
+
+namespace {
+
+// The runner's state is process-wide by the toolkit's API (ofExit, ofGetWidth take no runner).
+struct RunnerState {
+    int requestedWidth = 1024;
+    int requestedHeight = 768;
+    bool exitRequested = false;
+    int exitStatus = 0;
+    ofAppGLFWWindow* window = nullptr;  // while ofRunApp runs
+};
+
+RunnerState& state() {
+    static RunnerState s;
+    return s;
+}
+
+volatile std::sig_atomic_t gSignalled = 0;  // set by SIGINT/SIGTERM
+extern "C" void onTerminationSignal(int) { gSignalled = 1; }
+
+// The app's own handlers, subscribed to the core events at the application's priority.
+struct AppListeners {
+    ofBaseApp* app;
+    void keyPressed(ofKeyEventArgs& a) { app->keyPressed(a.key); }
+    void keyReleased(ofKeyEventArgs& a) { app->keyReleased(a.key); }
+    void mousePressed(ofMouseEventArgs& a) { app->mousePressed(static_cast<int>(a.x), static_cast<int>(a.y), a.button); }
+    void mouseDragged(ofMouseEventArgs& a) { app->mouseDragged(static_cast<int>(a.x), static_cast<int>(a.y), a.button); }
+    void mouseReleased(ofMouseEventArgs& a) { app->mouseReleased(static_cast<int>(a.x), static_cast<int>(a.y), a.button); }
+    void mouseMoved(ofMouseEventArgs& a) { app->mouseMoved(static_cast<int>(a.x), static_cast<int>(a.y)); }
+    void mouseScrolled(ofMouseEventArgs& a) {
+        app->mouseScrolled(static_cast<int>(a.x), static_cast<int>(a.y), a.scrollX, a.scrollY);
+    }
+    void mouseEntered(ofMouseEventArgs& a) { app->mouseEntered(static_cast<int>(a.x), static_cast<int>(a.y)); }
+    void mouseExited(ofMouseEventArgs& a) { app->mouseExited(static_cast<int>(a.x), static_cast<int>(a.y)); }
+    void windowResized(ofResizeEventArgs& a) { app->windowResized(a.width, a.height); }
+
+    void subscribe() {
+        ofCoreEvents& e = ofEvents();
+        ofAddListener(e.keyPressed, this, &AppListeners::keyPressed, OF_EVENT_ORDER_APP);
+        ofAddListener(e.keyReleased, this, &AppListeners::keyReleased, OF_EVENT_ORDER_APP);
+        ofAddListener(e.mousePressed, this, &AppListeners::mousePressed, OF_EVENT_ORDER_APP);
+        ofAddListener(e.mouseDragged, this, &AppListeners::mouseDragged, OF_EVENT_ORDER_APP);
+        ofAddListener(e.mouseReleased, this, &AppListeners::mouseReleased, OF_EVENT_ORDER_APP);
+        ofAddListener(e.mouseMoved, this, &AppListeners::mouseMoved, OF_EVENT_ORDER_APP);
+        ofAddListener(e.mouseScrolled, this, &AppListeners::mouseScrolled, OF_EVENT_ORDER_APP);
+        ofAddListener(e.mouseEntered, this, &AppListeners::mouseEntered, OF_EVENT_ORDER_APP);
+        ofAddListener(e.mouseExited, this, &AppListeners::mouseExited, OF_EVENT_ORDER_APP);
+        ofAddListener(e.windowResized, this, &AppListeners::windowResized, OF_EVENT_ORDER_APP);
+    }
+    void unsubscribe() {
+        ofCoreEvents& e = ofEvents();
+        ofRemoveListener(e.keyPressed, this, &AppListeners::keyPressed);
+        ofRemoveListener(e.keyReleased, this, &AppListeners::keyReleased);
+        ofRemoveListener(e.mousePressed, this, &AppListeners::mousePressed);
+        ofRemoveListener(e.mouseDragged, this, &AppListeners::mouseDragged);
+        ofRemoveListener(e.mouseReleased, this, &AppListeners::mouseReleased);
+        ofRemoveListener(e.mouseMoved, this, &AppListeners::mouseMoved);
+        ofRemoveListener(e.mouseScrolled, this, &AppListeners::mouseScrolled);
+        ofRemoveListener(e.mouseEntered, this, &AppListeners::mouseEntered);
+        ofRemoveListener(e.mouseExited, this, &AppListeners::mouseExited);
+        ofRemoveListener(e.windowResized, this, &AppListeners::windowResized);
+    }
+};
+
+bool loopShouldEnd(const ofAppGLFWWindow& window) {
+    return state().exitRequested || gSignalled || window.shouldClose() || window.escapePressed();
+}
+
+}  // namespace
+
+void ofSetupOpenGL(int width, int height, ofWindowMode) {
+    state().requestedWidth = width;
+    state().requestedHeight = height;
+}
+
+void ofExit(int status) {
+    state().exitRequested = true;
+    state().exitStatus = status;
+}
+
+int ofGetWidth() { return state().window ? state().window->getWidth() : state().requestedWidth; }
+int ofGetHeight() { return state().window ? state().window->getHeight() : state().requestedHeight; }
+
+int ofRunApp(ofBaseApp* app) {
+    RunnerState& s = state();
+    s.exitRequested = false;
+    s.exitStatus = 0;
+    gSignalled = 0;
+
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    struct sigaction oldInt {}, oldTerm {};
+    sigaction(SIGINT, &action, &oldInt);
+    sigaction(SIGTERM, &action, &oldTerm);
+
+    int status = 0;
+    auto window = std::make_unique<ofAppGLFWWindow>();
+    std::shared_ptr<ofGLRenderer> renderer;
+    if (window->setup(s.requestedWidth, s.requestedHeight)) {
+        renderer = std::make_shared<ofGLRenderer>();
+        if (!renderer->isReady()) renderer.reset();
+    }
+    if (!renderer) {
+        ofLogFatalError("ofAppRunner") << "no OpenGL window, the app does not run";
+        delete app;
+        window.reset();
+        ofAppGLFWWindow::terminate();
+        sigaction(SIGINT, &oldInt, nullptr);
+        sigaction(SIGTERM, &oldTerm, nullptr);
+        return 1;
+    }
+    s.window = window.get();
+    ofSetCurrentRenderer(renderer);
+    AppListeners listeners{app};
+    listeners.subscribe();
+
+    app->setup();
+    // Frames are paced to the monitor's refresh even when the swap returns at once (no vsync, as under
+    // Xvfb), so an idle viewer sleeps rather than spins.
+    using Clock = std::chrono::steady_clock;
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(window->getRefreshPeriod()));
+    auto nextFrame = Clock::now();
+    while (!loopShouldEnd(*window)) {
+        app->update();
+        renderer->setPixelScale(window->getPixelScale());
+        renderer->beginFrame(window->getWidth(), window->getHeight());
+        app->draw();
+        renderer->endFrame();
+        window->swapBuffers();
+        nextFrame += period;
+        const auto now = Clock::now();
+        if (now < nextFrame) std::this_thread::sleep_until(nextFrame);
+        else if (now - nextFrame > period) nextFrame = now;  // fell behind: do not try to catch up
+        window->pollEvents();
+        ofAdvanceFrameNum();
+    }
+    status = s.exitRequested ? s.exitStatus : 0;
+
+    listeners.unsubscribe();
+    app->exit();
+    delete app;
+    ofSetCurrentRenderer(nullptr);
+    renderer.reset();
+    s.window = nullptr;
+    window.reset();
+    ofAppGLFWWindow::terminate();
+    sigaction(SIGINT, &oldInt, nullptr);
+    sigaction(SIGTERM, &oldTerm, nullptr);
+    return status;
+}

@@ -1,0 +1,66 @@
+// A 1024 x 768 window on a private Xvfb with the OpenGL renderer installed, for pixel tests: frame() draws
+// one frame through the renderer and reads the back buffer before the swap. Main thread only.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "Screenshot.h"
+#include "XvfbSession.h"
+#include "ofAppGLFWWindow.h"
+#include "ofGLRenderer.h"
+#include "ofGraphics.h"
+
+namespace vexlo_test {
+
+class GlTestWindow {
+public:
+    static constexpr int kWidth = 1024;
+    static constexpr int kHeight = 768;
+
+    GlTestWindow() : xvfb_(kWidth, kHeight) {
+        if (!xvfb_.ok() || !window_.setup(kWidth, kHeight)) return;
+        renderer_ = std::make_shared<ofGLRenderer>();
+        ofSetCurrentRenderer(renderer_);
+    }
+    ~GlTestWindow() {
+        ofSetCurrentRenderer(nullptr);
+        renderer_.reset();
+        window_.close();
+        ofAppGLFWWindow::terminate();
+    }
+
+    bool ok() const { return renderer_ && renderer_->isReady(); }
+    const XvfbSession& xvfb() const { return xvfb_; }
+    ofGLRenderer& renderer() { return *renderer_; }
+
+    RgbImage frame(const std::function<void()>& draw) {
+        renderer_->beginFrame(kWidth, kHeight);
+        draw();
+        renderer_->endFrame();
+        RgbImage img;
+        img.width = kWidth;
+        img.height = kHeight;
+        img.rgb.resize(static_cast<std::size_t>(kWidth) * kHeight * 3);
+        std::vector<std::uint8_t> raw(img.rgb.size());
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, raw.data());
+        // GL rows run from the bottom.
+        const std::size_t row = static_cast<std::size_t>(kWidth) * 3;
+        for (int y = 0; y < kHeight; ++y)
+            std::copy_n(raw.data() + (kHeight - 1 - y) * row, row, img.rgb.data() + y * row);
+        window_.swapBuffers();
+        return img;
+    }
+
+private:
+    XvfbSession xvfb_;
+    ofAppGLFWWindow window_;
+    std::shared_ptr<ofGLRenderer> renderer_;
+};
+
+}  // namespace vexlo_test

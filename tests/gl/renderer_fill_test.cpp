@@ -1,0 +1,184 @@
+// Polygon fill of the OpenGL renderer: every path gives the even-odd fill, pixel for pixel, also where
+// the outline crosses itself; the fast paths for curves whose x only grows give the same picture as the
+// general stencil path.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "GlTestWindow.h"
+
+using vexlo_test::GlTestWindow;
+using vexlo_test::RgbImage;
+using Path = ofGLRenderer::PolygonPath;
+
+namespace {
+
+GlTestWindow* gWindow = nullptr;
+
+class FillTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { gWindow = new GlTestWindow(); }
+    static void TearDownTestSuite() {
+        delete gWindow;
+        gWindow = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(gWindow->xvfb().ok()) << gWindow->xvfb().error();
+        ASSERT_TRUE(gWindow->ok()) << "no OpenGL 3.3 core window on " << gWindow->xvfb().display();
+        gWindow->renderer().setPolygonPath(Path::AUTO);
+    }
+
+    static RgbImage fill(const std::vector<ofVec2f>& outline, Path path) {
+        gWindow->renderer().setPolygonPath(path);
+        return gWindow->frame([&] {
+            ofBackground(0, 0, 0);
+            ofSetColor(255, 255, 255);
+            ofBeginShape();
+            for (const ofVec2f& p : outline) ofVertex(p.x, p.y);
+            ofEndShape(false);
+        });
+    }
+};
+
+// Even-odd inside test by a ray to the right; 'near' when the point lies within 1/64 px of an edge,
+// where the rasterizer's tie rules, not the outline, decide.
+bool insideEvenOdd(const std::vector<ofVec2f>& v, double x, double y, bool& nearEdge) {
+    bool inside = false;
+    nearEdge = false;
+    for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
+        const double xi = v[i].x, yi = v[i].y, xj = v[j].x, yj = v[j].y;
+        const double dx = xj - xi, dy = yj - yi, len = std::hypot(dx, dy);
+        if (len > 0) {
+            double t = ((x - xi) * dx + (y - yi) * dy) / (len * len);
+            t = std::max(0.0, std::min(1.0, t));
+            if (std::hypot(xi + t * dx - x, yi + t * dy - y) < 1.0 / 64) nearEdge = true;
+        }
+        if ((yi > y) != (yj > y) && x < xi + (y - yi) * dx / dy) inside = !inside;
+    }
+    return inside;
+}
+
+// Pixels that differ from the even-odd fill of the outline, ignoring pixel centres on an edge.
+int mismatches(const RgbImage& img, const std::vector<ofVec2f>& v) {
+    int bad = 0;
+    for (int y = 0; y < img.height; ++y) {
+        for (int x = 0; x < img.width; ++x) {
+            bool nearEdge = false;
+            const bool in = insideEvenOdd(v, x + 0.5, y + 0.5, nearEdge);
+            if (nearEdge) continue;
+            const std::uint32_t want = in ? 0xffffffu : 0x000000u;
+            if (img.at(x, y) != want) ++bad;
+        }
+    }
+    return bad;
+}
+
+// The graphs' filled curve: baseline, values at slot centres, level ends, baseline.
+std::vector<ofVec2f> filledCurve(float x, float w, float base, const std::vector<float>& ys) {
+    std::vector<ofVec2f> v;
+    v.emplace_back(x, base);
+    v.emplace_back(x, ys.front());
+    const float slot = w / static_cast<float>(ys.size());
+    for (std::size_t i = 0; i < ys.size(); ++i) v.emplace_back(static_cast<float>(i * slot + x + slot * 0.5), ys[i]);
+    v.emplace_back(x + w, ys.back());
+    v.emplace_back(x + w, base);
+    return v;
+}
+
+std::vector<ofVec2f> noisyCurve(int n, float x, float w, float base, float amplitude, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> d(-amplitude, amplitude);
+    std::vector<float> ys(static_cast<std::size_t>(n));
+    for (float& y : ys) y = base + d(rng);
+    return filledCurve(x, w, base, ys);
+}
+
+struct Shape {
+    const char* name;
+    std::vector<ofVec2f> outline;
+};
+
+std::vector<Shape> shapes() {
+    std::vector<Shape> s;
+    // Off the pixel grid so that no pixel centre lies on an edge.
+    s.push_back({"bow-tie", {{100.3f, 100.1f}, {400.2f, 380.4f}, {400.2f, 100.1f}, {100.3f, 380.4f}}});
+    std::vector<ofVec2f> star;
+    for (int i = 0; i < 5; ++i) {
+        const double a = -std::acos(-1.0) / 2 + i * 4 * std::acos(-1.0) / 5;
+        star.emplace_back(static_cast<float>(600.3 + 150 * std::cos(a)), static_cast<float>(400.2 + 150 * std::sin(a)));
+    }
+    s.push_back({"pentagram", star});
+    // Values above and below the baseline: the fill must lie on both sides of every crossing.
+    s.push_back({"crossing curve", filledCurve(10.2f, 700.0f, 300.3f, {250.1f, 360.7f, 200.2f, 300.9f, 340.6f, 260.4f})});
+    return s;
+}
+
+}  // namespace
+
+TEST_F(FillTest, EveryPathFillsByTheEvenOddRule) {
+    for (const Shape& shape : shapes()) {
+        for (Path path : {Path::AUTO, Path::STENCIL, Path::STRIP, Path::COLUMNS}) {
+            const RgbImage img = fill(shape.outline, path);
+            EXPECT_EQ(mismatches(img, shape.outline), 0) << shape.name << ", path " << static_cast<int>(path);
+        }
+    }
+}
+
+TEST_F(FillTest, BowTieIsFilledOnBothSidesOfTheCrossingAndNowhereElse) {
+    const Shape bowTie = shapes()[0];
+    const RgbImage img = fill(bowTie.outline, Path::AUTO);
+    EXPECT_EQ(img.at(150, 240), 0xffffffu);  // left wing
+    EXPECT_EQ(img.at(350, 240), 0xffffffu);  // right wing
+    EXPECT_EQ(img.at(250, 150), 0x000000u);  // above the crossing
+    EXPECT_EQ(img.at(250, 330), 0x000000u);  // below it
+}
+
+// The proof that the fast paths change nothing: a long curve of the graphs' kind, crossing its baseline
+// hundreds of times, gives the stencil path's pixels by every path. The paths may disagree only on pixel
+// centres within 1/64 px of the outline, where the rasterizer's own subpixel rounding (1/256 px on
+// llvmpipe) decides, and the stencil path is no more right than the others there.
+TEST_F(FillTest, FastPathsGiveTheStencilPicture) {
+    for (unsigned seed : {1u, 2u, 3u}) {
+        for (int n : {100, 1000, 4100}) {
+            const std::vector<ofVec2f> curve = noisyCurve(n, 0.0f, 1024.0f, 383.7f, 300.0f, seed);
+            const RgbImage reference = fill(curve, Path::STENCIL);
+            for (Path path : {Path::STRIP, Path::COLUMNS}) {
+                const RgbImage img = fill(curve, path);
+                int onEdge = 0, off = 0;
+                for (int y = 0; y < img.height; ++y) {
+                    for (int x = 0; x < img.width; ++x) {
+                        if (img.at(x, y) == reference.at(x, y)) continue;
+                        bool nearEdge = false;
+                        insideEvenOdd(curve, x + 0.5, y + 0.5, nearEdge);
+                        ++(nearEdge ? onEdge : off);
+                    }
+                }
+                EXPECT_EQ(off, 0) << "seed " << seed << ", " << n << " values, path " << static_cast<int>(path);
+                // About one centre in 128 lies that close to the outline in each column it crosses.
+                EXPECT_LE(onEdge, n / 10 + 20) << "seed " << seed << ", " << n << " values";
+            }
+        }
+    }
+}
+
+TEST_F(FillTest, TranslucentFillCoversEveryPixelOnce) {
+    const std::vector<ofVec2f> curve = noisyCurve(300, 0.0f, 1024.0f, 383.7f, 300.0f, 9);
+    for (Path path : {Path::STENCIL, Path::STRIP, Path::COLUMNS}) {
+        gWindow->renderer().setPolygonPath(path);
+        const RgbImage img = gWindow->frame([&] {
+            ofBackground(0, 0, 0);
+            ofEnableAlphaBlending();
+            ofSetColor(255, 255, 255, 128);
+            ofBeginShape();
+            for (const ofVec2f& p : curve) ofVertex(p.x, p.y);
+            ofEndShape(false);
+        });
+        int other = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x)
+                if (img.at(x, y) != 0 && img.at(x, y) != 0x808080u) ++other;
+        EXPECT_EQ(other, 0) << "path " << static_cast<int>(path);
+    }
+}
