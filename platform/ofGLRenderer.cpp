@@ -28,16 +28,26 @@ void main() {
 }
 )";
 
-// Vertices with texture coordinates (u >= 0) are bitmap-font glyphs: the atlas says where the glyph is and
-// outside it nothing is written, so text looks the same whatever the blend mode. Marking text per vertex
-// rather than per draw call lets text and shapes share one draw call.
+// The u coordinate says what a vertex is, so that text, shapes and column-height polygons share one draw
+// call. u >= 0: a bitmap-font glyph; the atlas says where the glyph is and outside it nothing is written,
+// so text looks the same whatever the blend mode. u = -2: a quad over an x-monotone polygon whose inside
+// per framebuffer column is the open span (top, bottom) stored in row v of uHeights (framebuffer pixels,
+// y down). u = -1: everything else, drawn as it is.
 const char* kFragmentShader = R"(#version 330 core
 uniform sampler2D uFont;
+uniform sampler2D uHeights;
+uniform float uFramebufferHeight;
 in vec4 vColor;
 in vec2 vUV;
 out vec4 fragColor;
 void main() {
-    if (vUV.x >= 0.0 && texture(uFont, vUV / vec2(128.0, 112.0)).r < 0.5) discard;
+    if (vUV.x >= 0.0) {
+        if (texture(uFont, vUV / vec2(128.0, 112.0)).r < 0.5) discard;
+    } else if (vUV.x < -1.5) {
+        vec2 span = texelFetch(uHeights, ivec2(int(gl_FragCoord.x), int(vUV.y + 0.5)), 0).rg;
+        float y = uFramebufferHeight - gl_FragCoord.y;
+        if (!(y > span.x && y < span.y)) discard;
+    }
     fragColor = vColor;
 }
 )";
@@ -90,6 +100,8 @@ ofGLRenderer::ofGLRenderer() {
     viewportLoc_ = glGetUniformLocation(program_, "uViewport");
     glUseProgram(program_);
     glUniform1i(glGetUniformLocation(program_, "uFont"), 0);
+    glUniform1i(glGetUniformLocation(program_, "uHeights"), 1);
+    framebufferHeightLoc_ = glGetUniformLocation(program_, "uFramebufferHeight");
 
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -114,6 +126,13 @@ ofGLRenderer::ofGLRenderer() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
+    glGenTextures(1, &heightsTexture_);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, heightsTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glActiveTexture(GL_TEXTURE0);
+
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DITHER);
@@ -121,6 +140,7 @@ ofGLRenderer::ofGLRenderer() {
 
 ofGLRenderer::~ofGLRenderer() {
     if (fontTexture_) glDeleteTextures(1, &fontTexture_);
+    if (heightsTexture_) glDeleteTextures(1, &heightsTexture_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (program_) glDeleteProgram(program_);
@@ -340,13 +360,14 @@ void ofGLRenderer::drawPolygon(const std::vector<ofVec2f>& v) {
     PolygonPath path = polygonPath_;
     if (path != PolygonPath::STENCIL && !isXMonotone(v)) path = PolygonPath::STENCIL;
     if (path == PolygonPath::AUTO) {
-        // The strip costs about two triangles per vertex, the columns two per framebuffer column.
-        const double columns = (v.back().x - v.front().x) * pixelScale_;
-        path = static_cast<double>(v.size()) > columns ? PolygonPath::COLUMNS : PolygonPath::STRIP;
+        // The strip costs two triangles per vertex; the height texture a fixed quad and one texel per
+        // column, which pays once the outline has more than a few hundred vertices (bench/renderer).
+        path = v.size() >= kHeightsFromVertices ? PolygonPath::HEIGHTS : PolygonPath::STRIP;
     }
     switch (path) {
         case PolygonPath::STRIP: fillStrip(v); break;
-        case PolygonPath::COLUMNS: fillColumns(v); break;
+        case PolygonPath::COLUMNS: fillColumns(v, false); break;
+        case PolygonPath::HEIGHTS: fillColumns(v, heightRows_ < kMaxHeightRows); break;
         default: fillStencil(v); break;
     }
 }
@@ -401,26 +422,34 @@ void ofGLRenderer::fillStrip(const std::vector<ofVec2f>& v) {
 // The pixels an x-monotone outline covers are decided only by its height at each pixel column's centre:
 // the column's pixel centres between the curve and the closing edge are inside. So one quad per column,
 // from the curve's height to the closing edge's, lights the same pixels as the whole outline, at a cost
-// set by the columns rather than the vertices. Heights are taken from the vertices as the rasterizer
-// snaps them, and the quad's ends are rounded up to the next subpixel so a pixel centre falls on the same
-// side of them as of the true outline.
-void ofGLRenderer::fillColumns(const std::vector<ofVec2f>& v) {
+// set by the columns rather than the vertices; or, with heightTexture, one quad over the outline's
+// bounding box whose fragments test themselves against the column spans in a texture row. Heights are
+// taken from the vertices as the rasterizer snaps them, so a pixel centre falls on the same side of a
+// span's ends as of the outline, except for centres within a subpixel of it.
+void ofGLRenderer::fillColumns(const std::vector<ofVec2f>& v, bool heightTexture) {
     const double s = pixelScale_;
-    std::vector<double> xs(v.size()), ys(v.size());
-    for (std::size_t i = 0; i < v.size(); ++i) {
+    const std::size_t n = v.size();
+    std::vector<double> xs(n), ys(n);
+    for (std::size_t i = 0; i < n; ++i) {
         xs[i] = snap(v[i].x * s);
         ys[i] = snap(v[i].y * s);
     }
-    const std::size_t n = v.size();
     const double cx0 = xs[0], cy0 = ys[0], cx1 = xs[n - 1], cy1 = ys[n - 1];
     if (!(cx1 > cx0)) return;
-    // Columns whose centre lies in [first vertex, last vertex).
-    const long j0 = static_cast<long>(std::ceil(cx0 - 0.5));
-    const long j1 = static_cast<long>(std::ceil(cx1 - 0.5));
+    // Columns whose centre lies in [first vertex, last vertex), within the framebuffer.
+    const long j0 = std::max(0L, static_cast<long>(std::ceil(cx0 - 0.5)));
+    const long j1 = std::min(static_cast<long>(fbWidth_), static_cast<long>(std::ceil(cx1 - 0.5)));
+    if (j1 <= j0) return;
     const ofColor c = getStyle().color;
+    const float inv = static_cast<float>(1.0 / s);
+    float* row = nullptr;
+    double yMin = ys[0], yMax = ys[0];
+    if (heightTexture) {
+        heights_.resize(heights_.size() + static_cast<std::size_t>(fbWidth_) * 2, 0.0f);
+        row = heights_.data() + static_cast<std::size_t>(heightRows_) * fbWidth_ * 2;
+    }
     Batch& b = batch(BatchKind::DRAW);
     const std::size_t before = vertices_.size();
-    const float inv = static_cast<float>(1.0 / s);
     std::size_t i = 0;
     for (long j = j0; j < j1; ++j) {
         const double cx = static_cast<double>(j) + 0.5;
@@ -428,11 +457,27 @@ void ofGLRenderer::fillColumns(const std::vector<ofVec2f>& v) {
         const double dx = xs[i + 1] - xs[i];
         const double curve = dx > 0 ? ys[i] + (ys[i + 1] - ys[i]) * ((cx - xs[i]) / dx) : ys[i + 1];
         const double base = cy0 + (cy1 - cy0) * ((cx - cx0) / (cx1 - cx0));
-        const float top = static_cast<float>(snapUp(std::min(curve, base))) * inv;
-        const float bottom = static_cast<float>(snapUp(std::max(curve, base))) * inv;
+        const double lo = std::min(curve, base), hi = std::max(curve, base);
+        if (heightTexture) {
+            row[2 * j] = static_cast<float>(lo);
+            row[2 * j + 1] = static_cast<float>(hi);
+            yMin = std::min(yMin, lo);
+            yMax = std::max(yMax, hi);
+            continue;
+        }
+        const float top = static_cast<float>(snapUp(lo)) * inv;
+        const float bottom = static_cast<float>(snapUp(hi)) * inv;
         if (!(bottom > top)) continue;
         const float left = static_cast<float>(j) * inv, right = static_cast<float>(j + 1) * inv;
         quad({left, top}, {right, top}, {right, bottom}, {left, bottom}, c);
+    }
+    if (heightTexture) {
+        const float left = static_cast<float>(j0) * inv, right = static_cast<float>(j1) * inv;
+        const float top = static_cast<float>(std::floor(yMin)) * inv, bottom = static_cast<float>(std::ceil(yMax)) * inv;
+        const float r = static_cast<float>(heightRows_++);
+        for (const ofVec2f& p : {ofVec2f(left, top), ofVec2f(right, top), ofVec2f(right, bottom), ofVec2f(left, top),
+                                 ofVec2f(right, bottom), ofVec2f(left, bottom)})
+            vertex(p.x, p.y, c, -2.0f, r);
     }
     b.count += vertices_.size() - before;
 }
@@ -442,6 +487,10 @@ void ofGLRenderer::fillColumns(const std::vector<ofVec2f>& v) {
 void ofGLRenderer::beginFrame(int width, int height) {
     width_ = width;
     height_ = height;
+    fbWidth_ = static_cast<int>(std::lround(width * pixelScale_));
+    fbHeight_ = static_cast<int>(std::lround(height * pixelScale_));
+    heights_.clear();
+    heightRows_ = 0;
     vertices_.clear();
     batches_.clear();
     inFrame_ = true;
@@ -477,23 +526,23 @@ void ofGLRenderer::flush() {
     stats_ = FrameStats{};
     stats_.vertices = vertices_.size();
     if (!program_) return;
-    const int fbw = static_cast<int>(std::lround(width_ * pixelScale_));
-    const int fbh = static_cast<int>(std::lround(height_ * pixelScale_));
-    glViewport(0, 0, fbw, fbh);
+    glViewport(0, 0, fbWidth_, fbHeight_);
     glUseProgram(program_);
     glUniform2f(viewportLoc_, static_cast<float>(width_), static_cast<float>(height_));
+    glUniform1f(framebufferHeightLoc_, static_cast<float>(fbHeight_));
+    if (heightRows_ > 0) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, heightsTexture_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RG32F, fbWidth_, heightRows_, 0, GL_RG, GL_FLOAT, heights_.data());
+    }
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
-    const std::size_t bytes = vertices_.size() * sizeof(Vertex);
-    if (bytes > bufferCapacity_) {
-        bufferCapacity_ = std::max(bytes, bufferCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferCapacity_), nullptr, GL_STREAM_DRAW);
-    } else {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferCapacity_), nullptr, GL_STREAM_DRAW);  // orphan
-    }
-    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    // A fresh store every frame: the driver need not wait for the last frame's draws to finish with it.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.empty() ? nullptr : vertices_.data(), GL_STREAM_DRAW);
 
     for (const Batch& b : batches_) {
         if (b.kind == BatchKind::CLEAR) {

@@ -14,12 +14,17 @@ class ofGLRenderer : public ofBaseRenderer {
 public:
     // How ofEndShape polygons are filled. Every path gives the even-odd fill of the outline.
     enum class PolygonPath {
-        AUTO,     // x-monotone outlines by STRIP or COLUMNS (whichever makes fewer triangles), others by STENCIL
+        AUTO,     // x-monotone outlines by STRIP, or by HEIGHTS from kHeightsFromVertices vertices on;
+                  // all others by STENCIL
         STENCIL,  // any polygon: a GL_INVERT fan into the stencil buffer, then a cover pass
         STRIP,    // x-monotone outlines: trapezoids between the curve and its closing edge
         COLUMNS,  // x-monotone outlines: one quad per framebuffer pixel column, from the outline's heights
                   // at the column's centre
+        HEIGHTS,  // x-monotone outlines: one quad over the bounding box, its fragments tested against the
+                  // outline's heights at the column centres, kept in a texture row
     };
+    static constexpr std::size_t kHeightsFromVertices = 128;
+    static constexpr int kMaxHeightRows = 4096;  // HEIGHTS polygons per frame; later ones take COLUMNS
 
     struct FrameStats {
         std::size_t vertices = 0;   // uploaded in the last frame
@@ -81,7 +86,7 @@ private:
 
     void fillStencil(const std::vector<ofVec2f>& v);
     void fillStrip(const std::vector<ofVec2f>& v);
-    void fillColumns(const std::vector<ofVec2f>& v);
+    void fillColumns(const std::vector<ofVec2f>& v, bool heightTexture);
     static bool isXMonotone(const std::vector<ofVec2f>& v);
 
     void flush();
@@ -91,13 +96,17 @@ private:
     unsigned vao_ = 0;
     unsigned vbo_ = 0;
     unsigned fontTexture_ = 0;
+    unsigned heightsTexture_ = 0;
+    int framebufferHeightLoc_ = -1;
     int viewportLoc_ = -1;
 
     std::vector<Vertex> vertices_;  // this frame's triangles, in drawing order
     std::vector<Batch> batches_;    // runs of vertices_ drawn with one state
-    std::size_t bufferCapacity_ = 0;  // bytes allocated in vbo_
     bool inFrame_ = false;
     int width_ = 0, height_ = 0;    // window pixels of the frame under way
+    int fbWidth_ = 0, fbHeight_ = 0;  // framebuffer pixels of the frame under way
+    std::vector<float> heights_;    // HEIGHTS spans: heightRows_ rows of fbWidth_ (top, bottom) pairs
+    int heightRows_ = 0;
     float pixelScale_ = 1.0f;
     bool fontBound_ = false;
     PolygonPath polygonPath_ = PolygonPath::AUTO;

@@ -119,7 +119,7 @@ std::vector<Shape> shapes() {
 
 TEST_F(FillTest, EveryPathFillsByTheEvenOddRule) {
     for (const Shape& shape : shapes()) {
-        for (Path path : {Path::AUTO, Path::STENCIL, Path::STRIP, Path::COLUMNS}) {
+        for (Path path : {Path::AUTO, Path::STENCIL, Path::STRIP, Path::COLUMNS, Path::HEIGHTS}) {
             const RgbImage img = fill(shape.outline, path);
             EXPECT_EQ(mismatches(img, shape.outline), 0) << shape.name << ", path " << static_cast<int>(path);
         }
@@ -144,7 +144,7 @@ TEST_F(FillTest, FastPathsGiveTheStencilPicture) {
         for (int n : {100, 1000, 4100}) {
             const std::vector<ofVec2f> curve = noisyCurve(n, 0.0f, 1024.0f, 383.7f, 300.0f, seed);
             const RgbImage reference = fill(curve, Path::STENCIL);
-            for (Path path : {Path::STRIP, Path::COLUMNS}) {
+            for (Path path : {Path::STRIP, Path::COLUMNS, Path::HEIGHTS}) {
                 const RgbImage img = fill(curve, path);
                 int onEdge = 0, off = 0;
                 for (int y = 0; y < img.height; ++y) {
@@ -165,7 +165,7 @@ TEST_F(FillTest, FastPathsGiveTheStencilPicture) {
 
 TEST_F(FillTest, TranslucentFillCoversEveryPixelOnce) {
     const std::vector<ofVec2f> curve = noisyCurve(300, 0.0f, 1024.0f, 383.7f, 300.0f, 9);
-    for (Path path : {Path::STENCIL, Path::STRIP, Path::COLUMNS}) {
+    for (Path path : {Path::STENCIL, Path::STRIP, Path::COLUMNS, Path::HEIGHTS}) {
         gWindow->renderer().setPolygonPath(path);
         const RgbImage img = gWindow->frame([&] {
             ofBackground(0, 0, 0);
