@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 
 #include "ofBitmapFont.h"
 #include "ofBitmapFontGlyphs.h"
@@ -182,7 +183,7 @@ void ofGLRenderer::quad(const ofVec2f& a, const ofVec2f& b, const ofVec2f& c, co
 void ofGLRenderer::lineQuad(float x1, float y1, float x2, float y2, float width, const ofColor& color) {
     const float dx = x2 - x1, dy = y2 - y1;
     const float len = std::sqrt(dx * dx + dy * dy);
-    if (!(len > 0.0f) || !(width > 0.0f)) return;
+    if (!(len > 0.0f) || !std::isfinite(len) || !(width > 0.0f)) return;  // nothing to draw, or nowhere
     // Half the width along the line's normal on each side; the ends are cut square at the end points.
     const float nx = -dy / len * width * 0.5f, ny = dx / len * width * 0.5f;
     batch(BatchKind::DRAW).count += 6;
@@ -348,14 +349,19 @@ void ofGLRenderer::draw(const ofMesh& mesh) {
 // ---- polygons ----
 
 bool ofGLRenderer::isXMonotone(const std::vector<ofVec2f>& v) {
-    for (const ofVec2f& p : v)
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
     for (std::size_t i = 1; i < v.size(); ++i)
         if (v[i].x < v[i - 1].x) return false;
     return v.back().x > v.front().x;
 }
 
-void ofGLRenderer::drawPolygon(const std::vector<ofVec2f>& v) {
+void ofGLRenderer::drawPolygon(const std::vector<ofVec2f>& outline) {
+    // A NaN or infinite vertex (a value off every scale) has no place on screen: the outline is filled
+    // through its other vertices, so one bad value neither blanks a curve nor leaves stencil bits behind.
+    const auto finite = [](const ofVec2f& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+    std::vector<ofVec2f> kept;
+    const bool allFinite = std::all_of(outline.begin(), outline.end(), finite);
+    if (!allFinite) std::copy_if(outline.begin(), outline.end(), std::back_inserter(kept), finite);
+    const std::vector<ofVec2f>& v = allFinite ? outline : kept;
     if (v.size() < 3) return;
     PolygonPath path = polygonPath_;
     if (path != PolygonPath::STENCIL && !isXMonotone(v)) path = PolygonPath::STENCIL;
@@ -437,8 +443,9 @@ void ofGLRenderer::fillColumns(const std::vector<ofVec2f>& v, bool heightTexture
     const double cx0 = xs[0], cy0 = ys[0], cx1 = xs[n - 1], cy1 = ys[n - 1];
     if (!(cx1 > cx0)) return;
     // Columns whose centre lies in [first vertex, last vertex), within the framebuffer.
-    const long j0 = std::max(0L, static_cast<long>(std::ceil(cx0 - 0.5)));
-    const long j1 = std::min(static_cast<long>(fbWidth_), static_cast<long>(std::ceil(cx1 - 0.5)));
+    const double fbw = fbWidth_;
+    const long j0 = static_cast<long>(std::min(fbw, std::max(0.0, std::ceil(cx0 - 0.5))));
+    const long j1 = static_cast<long>(std::min(fbw, std::max(0.0, std::ceil(cx1 - 0.5))));
     if (j1 <= j0) return;
     const ofColor c = getStyle().color;
     const float inv = static_cast<float>(1.0 / s);

@@ -59,7 +59,7 @@ public:
     void endFrame() override;
 
 protected:
-    void drawPolygon(const std::vector<ofVec2f>& vertices) override;
+    void drawPolygon(const std::vector<ofVec2f>& outline) override;
 
 private:
     struct Vertex {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -180,5 +181,38 @@ TEST_F(FillTest, TranslucentFillCoversEveryPixelOnce) {
             for (int x = 0; x < img.width; ++x)
                 if (img.at(x, y) != 0 && img.at(x, y) != 0x808080u) ++other;
         EXPECT_EQ(other, 0) << "path " << static_cast<int>(path);
+    }
+}
+
+// A vertex off every scale (NaN, infinite) is left out of the outline; it leaves nothing behind that
+// spoils the next polygon.
+TEST_F(FillTest, NonFiniteVerticesAreLeftOut) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const Shape bowTie = shapes()[0];
+    for (Path path : {Path::AUTO, Path::STENCIL}) {
+        gWindow->renderer().setPolygonPath(path);
+        const RgbImage img = gWindow->frame([&] {
+            ofBackground(0, 0, 0);
+            ofSetColor(255, 255, 255);
+            ofBeginShape();
+            for (ofVec2f p : {ofVec2f(500.3f, 600.1f), ofVec2f(500.3f, nan), ofVec2f(700.3f, inf),
+                              ofVec2f(600.3f, 700.2f), ofVec2f(700.3f, 600.1f)})
+                ofVertex(p.x, p.y);
+            ofEndShape(false);
+            ofBeginShape();
+            for (const ofVec2f& p : bowTie.outline) ofVertex(p.x, p.y);
+            ofEndShape(false);
+        });
+        std::vector<ofVec2f> triangle = {{500.3f, 600.1f}, {600.3f, 700.2f}, {700.3f, 600.1f}};
+        RgbImage bowTieHalf = img, triangleHalf = img;
+        for (int y = 0; y < img.height; ++y) {
+            for (int x = 0; x < img.width; ++x) {
+                const std::size_t i = (static_cast<std::size_t>(y) * img.width + x) * 3;
+                auto& half = y < 500 ? triangleHalf : bowTieHalf;  // blank the half the other shape is in
+                half.rgb[i] = half.rgb[i + 1] = half.rgb[i + 2] = 0;
+            }
+        }
+        EXPECT_EQ(mismatches(bowTieHalf, bowTie.outline), 0) << "path " << static_cast<int>(path);
+        EXPECT_EQ(mismatches(triangleHalf, triangle), 0) << "path " << static_cast<int>(path);
     }
 }

@@ -53,6 +53,10 @@ public:
         ofBackgroundGradient(ofColor(0, 0, 0, 255), ofColor(10, 10, 10, 255), OF_GRADIENT_CIRCULAR);
     }
     void keyPressed(int key) override { r_.keys.push_back(key); }
+    void windowResized(int w, int h) override {
+        r_.calls.push_back("resized " + std::to_string(w) + "x" + std::to_string(h) + " " +
+                           std::to_string(ofGetWidth()) + "x" + std::to_string(ofGetHeight()));
+    }
     void mousePressed(int x, int y, int b) override { r_.calls.push_back(event("pressed", x, y, b)); }
     void mouseDragged(int x, int y, int b) override { r_.calls.push_back(event("dragged", x, y, b)); }
     void mouseReleased(int x, int y, int b) override { r_.calls.push_back(event("released", x, y, b)); }
@@ -142,8 +146,8 @@ TEST_F(RunnerTest, WindowShowsTheDrawnFrame) {
     EXPECT_EQ(r.corner, 0x0a0a0au);
 }
 
-// Real key and mouse input through the X server: characters as their codes with Shift applied,
-// a drag while a button is held, and Escape, which reaches keyPressed and then ends the loop.
+// Real key, mouse and window input through the X server: characters as their codes with Shift applied,
+// a drag while a button is held, a resize, and Escape, which reaches keyPressed and then ends the loop.
 TEST_F(RunnerTest, XInputReachesTheAppAndEscapeEnds) {
     Record r;
     auto* app = new ScriptedApp(r, 600, 5);  // ends itself after 10 s should Escape never arrive
@@ -151,6 +155,7 @@ TEST_F(RunnerTest, XInputReachesTheAppAndEscapeEnds) {
         if (frame == 3)
             (void)!std::system("xdotool mousemove 100 100 key c h shift+c shift+h mousedown 1 mousemove 140 120 "
                                "mouseup 1 >/dev/null 2>&1");
+        if (frame == 6) (void)!std::system("xdotool search --name vexlo windowsize 800 600 >/dev/null 2>&1");
         if (frame == 10) (void)!std::system("xdotool key Escape >/dev/null 2>&1");
     };
     EXPECT_EQ(run(app), 0);
@@ -158,5 +163,6 @@ TEST_F(RunnerTest, XInputReachesTheAppAndEscapeEnds) {
     EXPECT_EQ(countOf(r.calls, "pressed 100,100 0"), 1);
     EXPECT_EQ(countOf(r.calls, "dragged 140,120 0"), 1);
     EXPECT_EQ(countOf(r.calls, "released 140,120 0"), 1);
+    EXPECT_EQ(countOf(r.calls, "resized 800x600 800x600"), 1);
     EXPECT_TRUE(r.deleted);
 }

@@ -1,0 +1,63 @@
+// How much CPU an idle viewer takes: the real runner under Xvfb (where vsync is not honoured) drawing
+// only the background gradient for a few seconds; prints the frame rate and the process's CPU use.
+// Usage: runner_idle_bench [frames, default 180] [clear: draw nothing but the clear]
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "XvfbSession.h"
+#include "ofAppRunner.h"
+#include "ofGraphics.h"
+#include "ofUtils.h"
+
+namespace {
+double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+class IdleApp : public ofBaseApp {
+public:
+    explicit IdleApp(std::uint64_t frames) : frames_(frames) {}
+    void update() override {
+        if (ofGetFrameNum() == 10) {  // past start-up
+            t0_ = std::chrono::steady_clock::now();
+            cpu0_ = cpuSeconds();
+        }
+        if (ofGetFrameNum() == 10 + frames_) {
+            const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0_).count();
+            const double cpu = cpuSeconds() - cpu0_;
+            std::printf("runner_idle_bench: %llu frames in %.2f s: %.1f frames/s, CPU %.1f%% of one core\n",
+                        static_cast<unsigned long long>(frames_), wall, frames_ / wall, 100.0 * cpu / wall);
+            ofExit(0);
+        }
+    }
+    bool gradient = true;
+    void draw() override {
+        if (gradient) ofBackgroundGradient(ofColor(0, 0, 0, 255), ofColor(10, 10, 10, 255), OF_GRADIENT_CIRCULAR);
+    }
+
+private:
+    std::uint64_t frames_;
+    std::chrono::steady_clock::time_point t0_;
+    double cpu0_ = 0;
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 180;
+    vexlo_test::XvfbSession xvfb(1024, 768);
+    if (!xvfb.ok()) {
+        std::fprintf(stderr, "runner_idle_bench: %s\n", xvfb.error().c_str());
+        return 1;
+    }
+    ofSetupOpenGL(1024, 768, OF_WINDOW);
+    auto* app = new IdleApp(static_cast<std::uint64_t>(frames));
+    app->gradient = !(argc > 2 && std::string(argv[2]) == "clear");
+    return ofRunApp(app);
+}
