@@ -37,8 +37,10 @@ public:
     const XvfbSession& xvfb() const { return xvfb_; }
     ofGLRenderer& renderer() { return *renderer_; }
 
-    RgbImage frame(const std::function<void()>& draw) {
-        renderer_->beginFrame(kWidth, kHeight);
+    // The frame's coordinates span width x height window pixels; with a pixel scale s the framebuffer
+    // (read back whole) holds width * s x height * s of them, as on a HiDPI screen.
+    RgbImage frame(const std::function<void()>& draw, int width = kWidth, int height = kHeight) {
+        renderer_->beginFrame(width, height);
         draw();
         renderer_->endFrame();
         RgbImage img;

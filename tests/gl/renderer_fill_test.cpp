@@ -216,3 +216,35 @@ TEST_F(FillTest, NonFiniteVerticesAreLeftOut) {
         EXPECT_EQ(mismatches(triangleHalf, triangle), 0) << "path " << static_cast<int>(path);
     }
 }
+
+// With a HiDPI pixel scale the column paths work on framebuffer columns, half a window pixel wide at 2.
+TEST_F(FillTest, FastPathsGiveTheStencilPictureAtPixelScaleTwo) {
+    gWindow->renderer().setPixelScale(2.0f);
+    const std::vector<ofVec2f> curve = noisyCurve(2000, 0.0f, 512.0f, 191.7f, 150.0f, 4);
+    auto draw = [&](Path path) {
+        gWindow->renderer().setPolygonPath(path);
+        return gWindow->frame(
+            [&] {
+                ofBackground(0, 0, 0);
+                ofSetColor(255, 255, 255);
+                ofBeginShape();
+                for (const ofVec2f& p : curve) ofVertex(p.x, p.y);
+                ofEndShape(false);
+            },
+            512, 384);
+    };
+    const RgbImage reference = draw(Path::STENCIL);
+    for (Path path : {Path::STRIP, Path::COLUMNS, Path::HEIGHTS}) {
+        const RgbImage img = draw(path);
+        int off = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                if (img.at(x, y) == reference.at(x, y)) continue;
+                bool nearEdge = false;
+                insideEvenOdd(curve, (x + 0.5) / 2, (y + 0.5) / 2, nearEdge);
+                off += !nearEdge;
+            }
+        EXPECT_EQ(off, 0) << "path " << static_cast<int>(path);
+    }
+    gWindow->renderer().setPixelScale(1.0f);
+}

@@ -286,3 +286,50 @@ TEST_F(PrimitivesTest, FrameIsBatchedIntoFewDrawCalls) {
     EXPECT_GT(stats.vertices, 1000u);
     EXPECT_EQ(stats.drawCalls, 1u);
 }
+
+// On a HiDPI screen the app keeps its window-pixel coordinates and every primitive covers scale times as
+// many framebuffer pixels.
+TEST_F(PrimitivesTest, PixelScaleEnlargesWithoutMovingCoordinates) {
+    gWindow->renderer().setPixelScale(2.0f);
+    const RgbImage img = gWindow->frame(
+        [&] {
+            ofBackground(0, 0, 0);
+            ofSetColor(0, 255, 0);
+            ofDrawRectangle(10, 20, 30, -10);
+            ofSetColor(255, 255, 255);
+            ofSetLineWidth(1);
+            ofDrawLine(300, 100.5f, 512, 100.5f);
+            ofDrawBitmapString("A", 200, 200);
+        },
+        512, 384);
+    gWindow->renderer().setPixelScale(1.0f);
+    std::set<int> rectRows, rectCols;
+    for (int y = 20; y < 40; ++y) rectRows.insert(y);
+    for (int x = 20; x < 80; ++x) rectCols.insert(x);
+    EXPECT_EQ(litRows(img, 50), rectRows);
+    EXPECT_EQ(litColumns(img, 30), rectCols);
+    EXPECT_EQ(litRows(img, 700), (std::set<int>{200, 201}));
+    // The glyph's pixels are 2 x 2 blocks of its cell, the cell's top 22 framebuffer rows above 400.
+    int wrong = 0;
+    for (int y = 400 - 22; y < 400 + 6; ++y)
+        for (int x = 400; x < 416; ++x) {
+            const bool want = ofBitmapFont::kGlyphRows['A' - 32][(y - 378) / 2] & (0x80 >> ((x - 400) / 2));
+            wrong += (img.at(x, y) != 0) != want;
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+// ofBackground inside a frame clears at once, over what was drawn before it.
+TEST_F(PrimitivesTest, BackgroundClearsWhenCalled) {
+    const RgbImage img = gWindow->frame([&] {
+        ofSetColor(255, 0, 0);
+        ofDrawRectangle(0, 0, 100, 100);
+        ofBackground(0, 0, 40);
+        ofDrawRectangle(200, 0, 100, 100);
+    });
+    EXPECT_EQ(img.at(50, 50), 0x000028u);
+    EXPECT_EQ(img.at(250, 50), 0xff0000u);
+    EXPECT_EQ(ofGetStyle().bgColor, ofColor(0, 0, 40, 255));
+    // The next frame starts from that colour.
+    EXPECT_EQ(gWindow->frame([] {}).at(600, 600), 0x000028u);
+}
