@@ -367,7 +367,7 @@ void ofGLRenderer::drawPolygon(const std::vector<ofVec2f>& outline) {
     if (path != PolygonPath::STENCIL && !isXMonotone(v)) path = PolygonPath::STENCIL;
     if (path == PolygonPath::AUTO) {
         // The strip costs two triangles per vertex; the height texture a fixed quad and one texel per
-        // column, which pays once the outline has more than a few hundred vertices (bench/renderer).
+        // column, which pays from a few dozen vertices on (bench/renderer).
         path = v.size() >= kHeightsFromVertices ? PolygonPath::HEIGHTS : PolygonPath::STRIP;
     }
     switch (path) {

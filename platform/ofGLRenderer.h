@@ -23,7 +23,7 @@ public:
         HEIGHTS,  // x-monotone outlines: one quad over the bounding box, its fragments tested against the
                   // outline's heights at the column centres, kept in a texture row
     };
-    static constexpr std::size_t kHeightsFromVertices = 128;
+    static constexpr std::size_t kHeightsFromVertices = 32;  // measured: from here on it is the faster (bench/renderer)
     static constexpr int kMaxHeightRows = 4096;  // HEIGHTS polygons per frame; later ones take COLUMNS
 
     struct FrameStats {

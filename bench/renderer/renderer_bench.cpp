@@ -44,13 +44,13 @@ struct Row {
     std::vector<float> ys;  // one per value
 };
 
-std::vector<Row> makeRows(int rows) {
+std::vector<Row> makeRows(int rows, int values = kValues) {
     std::vector<Row> out;
     const float h = std::floor(static_cast<float>(kHeight) / rows);
     for (int r = 0; r < rows; ++r) {
         Row row{r * h, h, r * h + h * 0.5f, {}};
-        row.ys.resize(kValues);
-        for (int i = 0; i < kValues; ++i)
+        row.ys.resize(static_cast<std::size_t>(values));
+        for (int i = 0; i < values; ++i)
             row.ys[i] = row.base + 0.45f * h * static_cast<float>(std::sin(i * 0.05 + r) * std::cos(i * 0.013));
         out.push_back(std::move(row));
     }
@@ -67,13 +67,14 @@ void label(const char* text, float x, float y) {
 void drawFrame(const std::vector<Row>& rows, Mode mode) {
     ofBackgroundGradient(ofColor(0, 0, 0, 255), ofColor(10, 10, 10, 255), OF_GRADIENT_CIRCULAR);
     if (mode == Mode::EMPTY) return;
-    const float slot = static_cast<float>(kWidth) / kValues;
     for (const Row& row : rows) {
+        const int values = static_cast<int>(row.ys.size());
+        const float slot = static_cast<float>(kWidth) / values;
         ofSetColor(100, 180, 230);
         if (mode == Mode::PLAIN_STRIP) {
             ofMesh strip;
             strip.setMode(OF_PRIMITIVE_TRIANGLE_STRIP);
-            for (int i = 0; i < kValues; ++i) {
+            for (int i = 0; i < values; ++i) {
                 const float x = i * slot + slot * 0.5f;
                 strip.addVertex({x, row.ys[i], 0});
                 strip.addVertex({x, row.base, 0});
@@ -83,7 +84,7 @@ void drawFrame(const std::vector<Row>& rows, Mode mode) {
             ofBeginShape();
             ofVertex(0, row.base);
             ofVertex(0, row.ys.front());
-            for (int i = 0; i < kValues; ++i) ofVertex(i * slot + slot * 0.5f, row.ys[i]);
+            for (int i = 0; i < values; ++i) ofVertex(i * slot + slot * 0.5f, row.ys[i]);
             ofVertex(kWidth, row.ys.back());
             ofVertex(kWidth, row.base);
             ofEndShape(false);
@@ -152,6 +153,15 @@ int main(int argc, char** argv) {
                 std::printf(" %9.2f (%5.2fx)", t, t / plain);
             }
             std::printf("\n");
+        }
+        // Where the height texture starts to pay against the even-odd strip (the renderer's choice switches
+        // at ofGLRenderer::kHeightsFromVertices vertices).
+        std::printf("\n64 rows of fewer values: %18s %18s\n", name(Mode::STRIP), name(Mode::HEIGHTS));
+        for (int values : {16, 64, 124, 256, 1024}) {
+            const std::vector<Row> data = makeRows(64, values);
+            const double strip = measure(window, *renderer, data, Mode::STRIP, frames);
+            const double heights = measure(window, *renderer, data, Mode::HEIGHTS, frames);
+            std::printf("%5d vertices per curve  %18.2f %18.2f\n", values + 4, strip, heights);
         }
         ofSetCurrentRenderer(nullptr);
         renderer.reset();

@@ -283,7 +283,7 @@ TEST_F(PrimitivesTest, FrameIsBatchedIntoFewDrawCalls) {
         }
     });
     const auto& stats = gWindow->renderer().lastFrameStats();
-    EXPECT_GT(stats.vertices, 1000u);
+    EXPECT_GE(stats.vertices, 32u * 4 * 6);  // at least two triangles for each of the 128 primitives
     EXPECT_EQ(stats.drawCalls, 1u);
 }
 
