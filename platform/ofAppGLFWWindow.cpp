@@ -5,8 +5,6 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
-#include <cmath>
-
 #include "ofEvents.h"
 #include "ofLog.h"
 

@@ -127,6 +127,7 @@ ofGLRenderer::ofGLRenderer() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
     glGenTextures(1, &heightsTexture_);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, heightsTexture_);
@@ -373,7 +374,10 @@ void ofGLRenderer::drawPolygon(const std::vector<ofVec2f>& outline) {
     switch (path) {
         case PolygonPath::STRIP: fillStrip(v); break;
         case PolygonPath::COLUMNS: fillColumns(v, false); break;
-        case PolygonPath::HEIGHTS: fillColumns(v, heightRows_ < kMaxHeightRows); break;
+        case PolygonPath::HEIGHTS:
+            // Past what one texture holds, the column quads give the same pixels.
+            fillColumns(v, heightRows_ < std::min(kMaxHeightRows, maxTextureSize_) && fbWidth_ <= maxTextureSize_);
+            break;
         default: fillStencil(v); break;
     }
 }
@@ -435,7 +439,10 @@ void ofGLRenderer::fillStrip(const std::vector<ofVec2f>& v) {
 void ofGLRenderer::fillColumns(const std::vector<ofVec2f>& v, bool heightTexture) {
     const double s = pixelScale_;
     const std::size_t n = v.size();
-    std::vector<double> xs(n), ys(n);
+    std::vector<double>& xs = snappedX_;
+    std::vector<double>& ys = snappedY_;
+    xs.resize(n);
+    ys.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         xs[i] = snap(v[i].x * s);
         ys[i] = snap(v[i].y * s);

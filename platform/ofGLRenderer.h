@@ -98,6 +98,7 @@ private:
     unsigned fontTexture_ = 0;
     unsigned heightsTexture_ = 0;
     int framebufferHeightLoc_ = -1;
+    int maxTextureSize_ = 1024;  // texels, GL_MAX_TEXTURE_SIZE
     int viewportLoc_ = -1;
 
     std::vector<Vertex> vertices_;  // this frame's triangles, in drawing order
@@ -107,6 +108,7 @@ private:
     int fbWidth_ = 0, fbHeight_ = 0;  // framebuffer pixels of the frame under way
     std::vector<float> heights_;    // HEIGHTS spans: heightRows_ rows of fbWidth_ (top, bottom) pairs
     int heightRows_ = 0;
+    std::vector<double> snappedX_, snappedY_;  // scratch of fillColumns: vertices in framebuffer pixels
     float pixelScale_ = 1.0f;
     bool fontBound_ = false;
     PolygonPath polygonPath_ = PolygonPath::AUTO;
