@@ -1,0 +1,203 @@
+// OSC intake benchmark: one million small messages sent to 127.0.0.1 at paced rates and unpaced, into our
+// receiver and, in the same run, into a liblo server thread with the same receive buffer request. Prints
+// messages delivered per second and messages lost for both, then the parser's cost per message.
+// Usage: osc_intake_bench [messages per run, default 1000000]
+#include "ofLog.h"
+#include "ofxOscParser.h"
+#include "ofxOscReceiver.h"
+
+#include <lo/lo.h>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// "/bench" ",i" and a counter: 16 bytes, the smallest message that carries a number.
+std::vector<unsigned char> benchMessage(std::uint32_t n) {
+    std::vector<unsigned char> b = {'/', 'b', 'e', 'n', 'c', 'h', 0, 0, ',', 'i', 0, 0};
+    for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<unsigned char>(n >> s));
+    return b;
+}
+
+// Sends `count` datagrams to 127.0.0.1:port in batches of 16, each batch due at its share of `rate` (0: as
+// fast as the socket takes them).
+void sendAll(int port, std::size_t count, double rate) {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    const int sendBuffer = 4 * 1024 * 1024;
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(static_cast<std::uint16_t>(port));
+    constexpr unsigned kBatch = 16;
+    std::vector<std::vector<unsigned char>> payloads(kBatch, benchMessage(0));
+    mmsghdr headers[kBatch];
+    iovec slices[kBatch];
+    const auto start = Clock::now();
+    for (std::size_t sent = 0; sent < count;) {
+        const unsigned n = static_cast<unsigned>(std::min<std::size_t>(kBatch, count - sent));
+        if (rate > 0) {
+            const auto due = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(sent / rate));
+            while (Clock::now() < due) {
+            }
+        }
+        for (unsigned i = 0; i < n; ++i) {
+            payloads[i] = benchMessage(static_cast<std::uint32_t>(sent + i));
+            slices[i] = {payloads[i].data(), payloads[i].size()};
+            headers[i] = {};
+            headers[i].msg_hdr.msg_name = &to;
+            headers[i].msg_hdr.msg_namelen = sizeof to;
+            headers[i].msg_hdr.msg_iov = &slices[i];
+            headers[i].msg_hdr.msg_iovlen = 1;
+        }
+        const int done = ::sendmmsg(fd, headers, n, 0);
+        if (done > 0) sent += static_cast<std::size_t>(done);
+    }
+    ::close(fd);
+}
+
+struct Outcome {
+    std::size_t delivered = 0;
+    double seconds = 0;  // from the first send to the last delivery
+};
+
+// Counts deliveries until the sender is done and nothing has arrived for 300 ms.
+template <typename Poll>
+Outcome runAndCount(int port, std::size_t count, double rate, Poll poll) {
+    Outcome o;
+    std::atomic<bool> sending{true};
+    const auto start = Clock::now();
+    auto last = start;
+    std::thread sender([&] {
+        sendAll(port, count, rate);
+        sending.store(false);
+    });
+    auto quietSince = Clock::now();
+    for (;;) {
+        const std::size_t got = poll();
+        const auto now = Clock::now();
+        if (got) {
+            o.delivered += got;
+            last = now;
+            quietSince = now;
+        } else if (!sending.load() && now - quietSince > std::chrono::milliseconds(300)) {
+            break;
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        if (o.delivered >= count && !sending.load()) break;
+    }
+    sender.join();
+    o.seconds = std::chrono::duration<double>(last - start).count();
+    return o;
+}
+
+Outcome runOurs(std::size_t count, double rate) {
+    ofxOscReceiver receiver;
+    if (!receiver.setup(0)) {
+        std::fprintf(stderr, "receiver: %s\n", receiver.getLastError().c_str());
+        std::exit(1);
+    }
+    return runAndCount(receiver.getPort(), count, rate, [&] {
+        std::size_t n = 0;
+        while (receiver.hasWaitingMessages()) {
+            ofxOscMessage m;
+            receiver.getNextMessage(m);
+            n += m.getNumArgs() == 1 && m.getArgType(0) == 'i';
+        }
+        return n;
+    });
+}
+
+std::atomic<std::size_t> loDelivered{0};
+
+int loHandler(const char*, const char* types, lo_arg**, int argc, lo_message, void*) {
+    if (argc == 1 && types[0] == 'i') loDelivered.fetch_add(1, std::memory_order_relaxed);
+    return 0;
+}
+
+void loError(int, const char*, const char*) {}
+
+Outcome runLiblo(std::size_t count, double rate) {
+    loDelivered.store(0);
+    lo_server_thread st = lo_server_thread_new(nullptr, loError);
+    if (!st) {
+        std::fprintf(stderr, "liblo: no server\n");
+        std::exit(1);
+    }
+    // The same buffer request as our receiver, so the figures compare the receive loops.
+    const int fd = lo_server_get_socket_fd(lo_server_thread_get_server(st));
+    const int request = ofxOscReceiver::kReceiveBufferRequest;
+    if (::setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &request, sizeof request) != 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &request, sizeof request);
+    lo_server_thread_add_method(st, nullptr, nullptr, loHandler, nullptr);
+    lo_server_thread_start(st);
+    std::size_t seen = 0;
+    Outcome o = runAndCount(lo_server_thread_get_port(st), count, rate, [&] {
+        const std::size_t now = loDelivered.load(std::memory_order_relaxed);
+        const std::size_t n = now - seen;
+        seen = now;
+        return n;
+    });
+    lo_server_thread_stop(st);
+    lo_server_thread_free(st);
+    return o;
+}
+
+void report(const char* who, const char* rateText, std::size_t count, const Outcome& o) {
+    std::printf("%-8s %-10s delivered %8zu  lost %8zu  %10.0f delivered/s\n", who, rateText, o.delivered,
+                count - o.delivered, o.seconds > 0 ? o.delivered / o.seconds : 0.0);
+    std::fflush(stdout);
+}
+
+void parserCost() {
+    const std::vector<unsigned char> datagram = benchMessage(7);
+    std::vector<ofxOscMessage> out;
+    out.reserve(1);
+    constexpr int kRuns = 5'000'000;
+    const auto start = Clock::now();
+    std::size_t sum = 0;
+    for (int i = 0; i < kRuns; ++i) {
+        out.clear();
+        ofxOscParseDatagram(datagram.data(), datagram.size(), out);
+        sum += static_cast<std::size_t>(out[0].getArgAsInt32(0));
+    }
+    const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count() / kRuns;
+    std::printf("parser   one 16-byte message into an ofxOscMessage: %.1f ns per message (check %zu)\n", ns, sum);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::size_t count = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1'000'000;
+    ofSetLogLevel(OF_LOG_VERBOSE);  // shows the receive buffer granted
+    {
+        ofxOscReceiver probe;
+        probe.setup(0);
+        std::printf("receive buffer granted: %d bytes\n", probe.getReceiveBufferSize());
+    }
+    ofSetLogLevel(OF_LOG_WARNING);
+    std::printf("%zu messages of 16 bytes per run, to 127.0.0.1\n", count);
+    const struct {
+        double rate;
+        const char* text;
+    } rates[] = {{100'000, "100k/s"}, {300'000, "300k/s"}, {1'000'000, "1M/s"}, {0, "unpaced"}};
+    for (const auto& r : rates) {
+        report("vexlo", r.text, count, runOurs(count, r.rate));
+        report("liblo", r.text, count, runLiblo(count, r.rate));
+    }
+    parserCost();
+    return 0;
+}
