@@ -1,7 +1,8 @@
 // OSC intake benchmark: one million small messages sent to 127.0.0.1 at paced rates and unpaced, into our
 // receiver and, in the same run, into a liblo server thread with the same receive buffer request. Prints
-// messages delivered per second and messages lost for both, then the parser's cost per message.
-// Usage: osc_intake_bench [messages per run, default 1000000]
+// messages delivered per second and messages lost for both, with a bare recvmmsg loop as the ceiling,
+// then the parser's cost per message.
+// Usage: osc_intake_bench [messages per run, default 1000000 [rate per second, 0 unpaced ...]]
 #include "ofLog.h"
 #include "ofxOscParser.h"
 #include "ofxOscReceiver.h"
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -24,6 +26,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr unsigned kSenders = 4;  // sending threads
+
 // "/bench" ",i" and a counter: 16 bytes, the smallest message that carries a number.
 std::vector<unsigned char> benchMessage(std::uint32_t n) {
     std::vector<unsigned char> b = {'/', 'b', 'e', 'n', 'c', 'h', 0, 0, ',', 'i', 0, 0};
@@ -31,8 +35,8 @@ std::vector<unsigned char> benchMessage(std::uint32_t n) {
     return b;
 }
 
-// Sends `count` datagrams to 127.0.0.1:port in batches of 16, each batch due at its share of `rate` (0: as
-// fast as the socket takes them).
+// Sends `count` datagrams from one socket to 127.0.0.1:port in batches of 16, each batch due at its share
+// of `rate` (0: as fast as the socket takes them).
 void sendAll(int port, std::size_t count, double rate) {
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
     const int sendBuffer = 4 * 1024 * 1024;
@@ -54,7 +58,8 @@ void sendAll(int port, std::size_t count, double rate) {
             }
         }
         for (unsigned i = 0; i < n; ++i) {
-            payloads[i] = benchMessage(static_cast<std::uint32_t>(sent + i));
+            const std::uint32_t k = static_cast<std::uint32_t>(sent + i);
+            for (int b = 0; b < 4; ++b) payloads[i][12 + b] = static_cast<unsigned char>(k >> (24 - 8 * b));
             slices[i] = {payloads[i].data(), payloads[i].size()};
             headers[i] = {};
             headers[i].msg_hdr.msg_name = &to;
@@ -70,7 +75,8 @@ void sendAll(int port, std::size_t count, double rate) {
 
 struct Outcome {
     std::size_t delivered = 0;
-    double seconds = 0;  // from the first send to the last delivery
+    double seconds = 0;      // from the first send to the last delivery
+    double sendSeconds = 0;  // from the first send to the last
 };
 
 // Counts deliveries until the sender is done and nothing has arrived for 300 ms.
@@ -80,8 +86,16 @@ Outcome runAndCount(int port, std::size_t count, double rate, Poll poll) {
     std::atomic<bool> sending{true};
     const auto start = Clock::now();
     auto last = start;
+    // One sending thread cannot reach a million a second over loopback (the send runs the receive path
+    // too), so the load comes from several, each with its share of the count and the rate.
     std::thread sender([&] {
-        sendAll(port, count, rate);
+        std::vector<std::thread> senders;
+        for (unsigned s = 0; s < kSenders; ++s) {
+            const std::size_t share = count / kSenders + (s < count % kSenders ? 1 : 0);
+            senders.emplace_back([=] { sendAll(port, share, rate / kSenders); });
+        }
+        for (std::thread& t : senders) t.join();
+        o.sendSeconds = std::chrono::duration<double>(Clock::now() - start).count();
         sending.store(false);
     });
     auto quietSince = Clock::now();
@@ -121,6 +135,51 @@ Outcome runOurs(std::size_t count, double rate) {
     });
 }
 
+// The ceiling: a bare recvmmsg loop on a thread that counts datagrams and does nothing else.
+Outcome runBare(std::size_t count, double rate) {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    const int request = ofxOscReceiver::kReceiveBufferRequest;
+    if (::setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &request, sizeof request) != 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &request, sizeof request);
+    const timeval tick{0, 20000};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tick, sizeof tick);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t n = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+    std::atomic<std::size_t> got{0};
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        constexpr unsigned kBatch = 64;
+        static unsigned char room[kBatch][2048];
+        mmsghdr headers[kBatch];
+        iovec slices[kBatch];
+        while (!done.load()) {
+            for (unsigned i = 0; i < kBatch; ++i) {
+                slices[i] = {room[i], sizeof room[i]};
+                headers[i] = {};
+                headers[i].msg_hdr.msg_iov = &slices[i];
+                headers[i].msg_hdr.msg_iovlen = 1;
+            }
+            const int r = ::recvmmsg(fd, headers, kBatch, MSG_WAITFORONE, nullptr);
+            if (r > 0) got.fetch_add(static_cast<std::size_t>(r), std::memory_order_relaxed);
+        }
+    });
+    std::size_t seen = 0;
+    Outcome o = runAndCount(ntohs(a.sin_port), count, rate, [&] {
+        const std::size_t now = got.load(std::memory_order_relaxed);
+        const std::size_t d = now - seen;
+        seen = now;
+        return d;
+    });
+    done.store(true);
+    reader.join();
+    ::close(fd);
+    return o;
+}
+
 std::atomic<std::size_t> loDelivered{0};
 
 int loHandler(const char*, const char* types, lo_arg**, int argc, lo_message, void*) {
@@ -157,8 +216,9 @@ Outcome runLiblo(std::size_t count, double rate) {
 }
 
 void report(const char* who, const char* rateText, std::size_t count, const Outcome& o) {
-    std::printf("%-8s %-10s delivered %8zu  lost %8zu  %10.0f delivered/s\n", who, rateText, o.delivered,
-                count - o.delivered, o.seconds > 0 ? o.delivered / o.seconds : 0.0);
+    std::printf("%-8s %-10s sent %10.0f/s  delivered %8zu  lost %8zu  %10.0f delivered/s\n", who, rateText,
+                o.sendSeconds > 0 ? count / o.sendSeconds : 0.0, o.delivered, count - o.delivered,
+                o.seconds > 0 ? o.delivered / o.seconds : 0.0);
     std::fflush(stdout);
 }
 
@@ -190,13 +250,14 @@ int main(int argc, char** argv) {
     }
     ofSetLogLevel(OF_LOG_WARNING);
     std::printf("%zu messages of 16 bytes per run, to 127.0.0.1\n", count);
-    const struct {
-        double rate;
-        const char* text;
-    } rates[] = {{100'000, "100k/s"}, {300'000, "300k/s"}, {1'000'000, "1M/s"}, {0, "unpaced"}};
-    for (const auto& r : rates) {
-        report("vexlo", r.text, count, runOurs(count, r.rate));
-        report("liblo", r.text, count, runLiblo(count, r.rate));
+    std::vector<double> rates = {100'000, 300'000, 1'000'000, 0};
+    if (argc > 2) rates.clear();
+    for (int i = 2; i < argc; ++i) rates.push_back(std::strtod(argv[i], nullptr));
+    for (double rate : rates) {
+        const std::string text = rate > 0 ? std::to_string(static_cast<long>(rate)) + "/s" : "unpaced";
+        report("bare", text.c_str(), count, runBare(count, rate));
+        report("vexlo", text.c_str(), count, runOurs(count, rate));
+        report("liblo", text.c_str(), count, runLiblo(count, rate));
     }
     parserCost();
     return 0;

@@ -8,7 +8,7 @@
 #include <vector>
 
 // One argument. Numbers live in the union; strings and blobs live in the owning message's byte pool, so a
-// message costs one allocation for its arguments and at most one for its pool.
+// message needs at most one allocation for its string and blob bytes.
 struct ofxOscArg {
     char type = 0;           // the OSC type tag: i h f d s S c m T F I b t r
     std::uint32_t pos = 0;   // strings and blobs: offset of the bytes in the message's pool
@@ -21,6 +21,41 @@ struct ofxOscArg {
         std::uint32_t u32;  // 'm' MIDI bytes (port, status, data1, data2), 'r' RGBA, 'c' character code
         std::uint64_t u64;  // 't' time tag
     } value{};
+};
+
+// A message's arguments: the first few live inside the list, so that a typical message costs no allocation
+// for them (the listener builds a million a second). Invariant: heap_ is either empty or holds all size_.
+class ofxOscArgList {
+public:
+    static constexpr std::size_t kInline = 4;
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    void clear() {
+        size_ = 0;
+        heap_.clear();
+    }
+    void reserve(std::size_t n) {
+        if (n > kInline) heap_.reserve(n);
+    }
+    void push_back(const ofxOscArg& a) {
+        if (heap_.empty() && size_ < kInline) {
+            inline_[size_++] = a;
+            return;
+        }
+        if (heap_.empty()) heap_.assign(inline_, inline_ + size_);
+        heap_.push_back(a);
+        ++size_;
+    }
+    const ofxOscArg* data() const { return heap_.empty() ? inline_ : heap_.data(); }
+    const ofxOscArg& operator[](std::size_t i) const { return data()[i]; }
+    const ofxOscArg* begin() const { return data(); }
+    const ofxOscArg* end() const { return data() + size_; }
+
+private:
+    ofxOscArg inline_[kInline];
+    std::vector<ofxOscArg> heap_;
+    std::size_t size_ = 0;
 };
 
 class ofxOscMessage {
@@ -86,8 +121,8 @@ public:
     }
 
     // For the parser: appends one argument whose bytes (strings, blobs) are already in the pool.
-    std::vector<ofxOscArg>& args() { return args_; }
-    const std::vector<ofxOscArg>& args() const { return args_; }
+    ofxOscArgList& args() { return args_; }
+    const ofxOscArgList& args() const { return args_; }
     std::string& pool() { return pool_; }
     std::string& address() { return address_; }
 
@@ -97,7 +132,7 @@ private:
     void addNumberArg(char type, std::uint64_t bits);
 
     std::string address_;          // empty when the address field's first byte is NUL
-    std::vector<ofxOscArg> args_;  // in message order; nil and array markers are never stored
+    ofxOscArgList args_;           // in message order; nil and array markers are never stored
     std::string pool_;             // bytes of string and blob arguments, referenced by ofxOscArg::pos/size
     std::uint32_t remoteIpv4_ = 0; // host byte order
     int remotePort_ = 0;

@@ -65,7 +65,7 @@ struct Parser {
         const unsigned char* tags = q + 1;
         --tagCount;  // the ','
 
-        std::vector<ofxOscArg>& args = m.args();
+        ofxOscArgList& args = m.args();
         args.reserve(tagCount);
         int arrayDepth = 0;
         std::uint32_t markers = 0;

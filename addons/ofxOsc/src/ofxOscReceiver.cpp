@@ -117,21 +117,22 @@ void ofxOscReceiver::stop() {
     std::lock_guard<std::mutex> lock(queueMutex_);
     shared_.clear();
     taken_.clear();
+    takenNext_ = 0;
 }
 
 bool ofxOscReceiver::refill() {
+    taken_.clear();  // all handed out: only moved-from shells are left
+    takenNext_ = 0;
     std::lock_guard<std::mutex> lock(queueMutex_);
-    if (shared_.empty()) return false;
-    taken_.swap(shared_);  // taken_ was empty: the listener goes on with an empty queue
-    return true;
+    taken_.swap(shared_);  // the listener goes on with the emptied vector and its capacity
+    return !taken_.empty();
 }
 
-bool ofxOscReceiver::hasWaitingMessages() { return !taken_.empty() || refill(); }
+bool ofxOscReceiver::hasWaitingMessages() { return takenNext_ < taken_.size() || refill(); }
 
 bool ofxOscReceiver::getNextMessage(ofxOscMessage& message) {
-    if (taken_.empty() && !refill()) return false;
-    message = std::move(taken_.front());
-    taken_.pop_front();
+    if (takenNext_ >= taken_.size() && !refill()) return false;
+    message = std::move(taken_[takenNext_++]);
     return true;
 }
 
@@ -155,7 +156,8 @@ void ofxOscReceiver::listen() {
         if (fds[1].revents) return;
         if (!(fds[0].revents & (POLLIN | POLLERR))) continue;
 
-        // Drain what is there in batches, one lock per batch, then wait again.
+        // Drain in batches, one lock per batch, until the socket is empty; only then wait again, so that
+        // under load the listener makes one system call per batch rather than a poll and a receive.
         while (!stopping_.load()) {
             for (unsigned i = 0; i < kBatch; ++i) {
                 slices[i] = {room.get() + i * kDatagramRoom, kDatagramRoom};
@@ -205,7 +207,6 @@ void ofxOscReceiver::listen() {
                 for (ofxOscMessage& m : batch) shared_.push_back(std::move(m));
             }
             batch.clear();
-            if (received < static_cast<int>(kBatch)) break;
         }
     }
 }

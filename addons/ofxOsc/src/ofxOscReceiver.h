@@ -7,10 +7,10 @@
 #include "ofxOscMessage.h"
 
 #include <atomic>
-#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 class ofxOscReceiver {
 public:
@@ -59,7 +59,11 @@ private:
     std::atomic<bool> stopping_{false};
     std::thread listener_;
 
+    // The queue in two halves that trade places: the listener appends to shared_ under queueMutex_ (no
+    // bound); the owner swaps the whole of it into taken_ when taken_ is used up and reads taken_ in order.
+    // Both keep their capacity, so in steady state the queue allocates nothing.
     std::mutex queueMutex_;
-    std::deque<ofxOscMessage> shared_;  // appended by the listener under queueMutex_; no bound
-    std::deque<ofxOscMessage> taken_;   // the owner's side: moved out of shared_ in arrival order
+    std::vector<ofxOscMessage> shared_;
+    std::vector<ofxOscMessage> taken_;
+    std::size_t takenNext_ = 0;  // the oldest message of taken_ not yet handed out
 };
