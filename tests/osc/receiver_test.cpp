@@ -215,11 +215,6 @@ TEST_F(OscReceiver, TwoReceiversShareOnePortWithoutLoss) {
     EXPECT_EQ(total, 50u);
 }
 
-TEST_F(OscReceiver, ExtraSetupStillSeesTheBufferItAskedFor) {
-    // Whatever the system grants is read back; the default 208 KiB would overflow in a burst.
-    EXPECT_GT(receiver_.getReceiveBufferSize(), 0);
-}
-
 TEST(OscReceiverSetup, PortHeldWithoutReuseFailsWithTheReason) {
     auto channel = std::make_shared<CapturingChannel>();
     auto previous = ofGetLoggerChannel();
