@@ -20,9 +20,13 @@ namespace {
 
 const char* kModule = "ofxOscReceiver";
 
-// Datagrams received per system call, and the room for each: the largest UDP payload fits whole.
+// Datagrams received per system call, and the room for each: the largest UDP payload fits whole. Each
+// datagram's room is two pieces: a small one, packed with the others so that a batch of small datagrams
+// stays in cache, and an overflow piece that only a large datagram reaches.
 constexpr unsigned kBatch = 64;
 constexpr std::size_t kDatagramRoom = 65536;
+constexpr std::size_t kSmallRoom = 2048;
+constexpr std::size_t kOverflowRoom = kDatagramRoom - kSmallRoom;
 
 std::string errorText(int error) {
     char buffer[256];
@@ -137,10 +141,12 @@ bool ofxOscReceiver::getNextMessage(ofxOscMessage& message) {
 }
 
 void ofxOscReceiver::listen() {
-    // Left uninitialised: a small datagram touches only the first page of its slot.
-    std::unique_ptr<unsigned char[]> room(new unsigned char[kBatch * kDatagramRoom]);
+    // Left uninitialised: the overflow pieces are touched only by large datagrams.
+    std::unique_ptr<unsigned char[]> small(new unsigned char[kBatch * kSmallRoom]);
+    std::unique_ptr<unsigned char[]> overflow(new unsigned char[kBatch * kOverflowRoom]);
+    std::unique_ptr<unsigned char[]> joined(new unsigned char[kDatagramRoom]);  // one large datagram, whole
     mmsghdr headers[kBatch];
-    iovec slices[kBatch];
+    iovec slices[kBatch][2];
     sockaddr_in senders[kBatch];
     std::vector<ofxOscMessage> batch;
     std::vector<ofxOscSkippedMarkers> skipped;
@@ -160,12 +166,13 @@ void ofxOscReceiver::listen() {
         // under load the listener makes one system call per batch rather than a poll and a receive.
         while (!stopping_.load()) {
             for (unsigned i = 0; i < kBatch; ++i) {
-                slices[i] = {room.get() + i * kDatagramRoom, kDatagramRoom};
+                slices[i][0] = {small.get() + i * kSmallRoom, kSmallRoom};
+                slices[i][1] = {overflow.get() + i * kOverflowRoom, kOverflowRoom};
                 headers[i].msg_hdr = {};
                 headers[i].msg_hdr.msg_name = &senders[i];
                 headers[i].msg_hdr.msg_namelen = sizeof senders[i];
-                headers[i].msg_hdr.msg_iov = &slices[i];
-                headers[i].msg_hdr.msg_iovlen = 1;
+                headers[i].msg_hdr.msg_iov = slices[i];
+                headers[i].msg_hdr.msg_iovlen = 2;
                 headers[i].msg_len = 0;
             }
             const int received = ::recvmmsg(socket_, headers, kBatch, MSG_DONTWAIT, nullptr);
@@ -185,9 +192,14 @@ void ofxOscReceiver::listen() {
                                         << kDatagramRoom << " bytes";
                     continue;
                 }
+                const unsigned char* bytes = small.get() + i * kSmallRoom;
+                if (size > kSmallRoom) {
+                    std::memcpy(joined.get(), bytes, kSmallRoom);
+                    std::memcpy(joined.get() + kSmallRoom, overflow.get() + i * kOverflowRoom, size - kSmallRoom);
+                    bytes = joined.get();
+                }
                 const std::size_t first = batch.size();
-                const ofxOscParseResult result =
-                    ofxOscParseDatagram(slices[i].iov_base, size, batch, &skipped);
+                const ofxOscParseResult result = ofxOscParseDatagram(bytes, size, batch, &skipped);
                 if (!result.ok()) {
                     ofLogError(kModule) << "dropped datagram of " << size << " bytes from " << endpointText(from)
                                         << ": " << ofxOscParseErrorText(result.error) << " at byte " << result.offset;
