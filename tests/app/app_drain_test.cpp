@@ -152,7 +152,7 @@ TEST_F(DrainTest, KeysCAndH) {
     app->keyPressed('h');
     EXPECT_TRUE(app->hideGui);
     EXPECT_TRUE(app->visualization.isGuiHidden());
-    for (int key : {'C', 'H', 27, 'x'}) app->keyPressed(key);  // none of these does anything
+    for (int key : {int('C'), int('H'), 27, int('x')}) app->keyPressed(key);  // none of these does anything
     EXPECT_TRUE(app->hideGui);
     EXPECT_EQ(app->visualization.getPanels().size(), 1u);
     app->keyPressed('c');

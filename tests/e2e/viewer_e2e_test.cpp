@@ -1,0 +1,192 @@
+// The whole viewer under a private Xvfb: OSC from oscsend (liblo-tools), keys and clicks from xdotool,
+// the picture read back from the X server and checked where the layout puts things.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Screenshot.h"
+#include "XvfbSession.h"
+#include "child_process.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using vexlo_test::RgbImage;
+
+constexpr std::uint32_t kGreen = 0x18DB5C;      // (24, 219, 92): bars, curves, the notice's box
+constexpr std::uint32_t kLabelGrey = 0x646464;  // (100, 100, 100): a row's name label box
+
+bool near(std::uint32_t pixel, std::uint32_t want, int tolerance = 6) {
+    for (int shift : {16, 8, 0}) {
+        const int a = (pixel >> shift) & 0xFF, b = (want >> shift) & 0xFF;
+        if (std::abs(a - b) > tolerance) return false;
+    }
+    return true;
+}
+
+bool isWhite(std::uint32_t p) { return ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200 && (p & 0xFF) > 200; }
+
+class ViewerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(xvfb.ok()) << xvfb.error();
+        viewer = std::make_unique<ChildProcess>(std::vector<std::string>{VEXLO_BINARY},
+                                                std::vector<std::string>{"DISPLAY=" + xvfb.display()});
+        ASSERT_TRUE(viewer->started());
+        std::string id;
+        ASSERT_EQ(xdo({"search", "--sync", "--name", "^vexlo$"}, &id), 0) << viewer->errors();
+        window = id.substr(0, id.find('\n'));
+        // Keys go to the window under the pointer.
+        xdo({"mousemove", "--sync", "600", "700"});
+    }
+
+    void TearDown() override {
+        if (viewer && viewer->running()) {
+            viewer->signal(SIGTERM);
+            EXPECT_EQ(viewer->wait(10s), std::optional<int>(0));
+        }
+    }
+
+    int xdo(std::vector<std::string> args, std::string* out = nullptr) {
+        args.insert(args.begin(), "xdotool");
+        return runCommand(args, {"DISPLAY=" + xvfb.display()}, 10s, out);
+    }
+
+    void send(const std::vector<std::string>& message) {
+        std::vector<std::string> args{"oscsend", "127.0.0.1", "8338"};
+        args.insert(args.end(), message.begin(), message.end());
+        ASSERT_EQ(runCommand(args), 0);
+    }
+
+    // A message of n float arguments, all equal to v.
+    void sendFloats(const std::string& address, int n, const std::string& v) {
+        std::vector<std::string> m{address, std::string(static_cast<std::size_t>(n), 'f')};
+        for (int i = 0; i < n; ++i) m.push_back(v);
+        send(m);
+    }
+
+    RgbImage shot(int w = 1024, int h = 768) { return vexlo_test::screenshot(xvfb.display(), 0, 0, w, h); }
+
+    // Polls the screen until the predicate holds (true) or five seconds pass (false).
+    bool waitFor(const std::function<bool(const RgbImage&)>& pred, int w = 1024, int h = 768) {
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            RgbImage img = shot(w, h);
+            if (!img.empty() && pred(img)) return true;
+            std::this_thread::sleep_for(30ms);
+        }
+        return false;
+    }
+
+    bool noticeShown(const RgbImage& img) { return near(img.at(363, 8), kGreen) && near(img.at(661, 3), kGreen); }
+
+    int whitePixels(const RgbImage& img, int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += isWhite(img.at(x, y));
+        return n;
+    }
+
+    void click(int x, int y) { ASSERT_EQ(xdo({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"}), 0); }
+
+    vexlo_test::XvfbSession xvfb{1024, 768, false};
+    std::unique_ptr<ChildProcess> viewer;
+    std::string window;
+};
+
+TEST_F(ViewerTest, WaitingNoticeThenAPanelFillingTheWindow) {
+    EXPECT_TRUE(waitFor([&](const RgbImage& img) { return noticeShown(img); }));
+    send({"/accel/x", "f", "0.5"});
+    // The name label ends at the top right; the newest value stands at the left edge, half way up.
+    EXPECT_TRUE(waitFor([&](const RgbImage& img) {
+        return near(img.at(959, 8), kLabelGrey) && near(img.at(1, 700), kGreen) && !near(img.at(1, 300), kGreen) &&
+               !noticeShown(img);
+    }));
+}
+
+TEST_F(ViewerTest, TwoRouteKeysStackedBySubGraphCount) {
+    sendFloats("/a/x", 100, "1.0");
+    sendFloats("/b/x", 100, "1.0");
+    sendFloats("/b/y", 100, "1.0");
+    // /a gets one third of the height, /b two thirds; each row is full height at the left.
+    EXPECT_TRUE(waitFor([&](const RgbImage& img) {
+        return near(img.at(300, 128), kGreen) && near(img.at(300, 384), kGreen) && near(img.at(300, 640), kGreen) &&
+               near(img.at(991, 8), kLabelGrey) && near(img.at(991, 264), kLabelGrey) &&
+               near(img.at(991, 520), kLabelGrey);
+    }));
+}
+
+TEST_F(ViewerTest, BarChartChosenFromTheMenu) {
+    send({"/accel/x", "f", "0.5"});
+    ASSERT_TRUE(waitFor([&](const RgbImage& img) { return near(img.at(1, 700), kGreen); }));
+    click(5, 25);    // the route-key toggle's check box opens the menu to its right
+    std::this_thread::sleep_for(200ms);  // the next frame reads the toggle and shows the menu
+    click(205, 44);  // the check box of "Bar Chart", the menu's second entry
+    std::this_thread::sleep_for(200ms);  // the next frame replaces the graph with an empty bar chart
+    send({"/accel/x", "f", "0.5"});
+    // One bar 960 px wide from x 32, from the bottom up to the middle.
+    EXPECT_TRUE(waitFor([&](const RgbImage& img) {
+        return near(img.at(512, 600), kGreen) && near(img.at(40, 400), kGreen) && !near(img.at(16, 600), kGreen) &&
+               !near(img.at(512, 300), kGreen);
+    }));
+}
+
+TEST_F(ViewerTest, KeyHHidesEveryMenuToggleAndCBringsTheNoticeBack) {
+    send({"/accel/x", "f", "0.5"});
+    ASSERT_TRUE(waitFor([&](const RgbImage& img) { return whitePixels(img, 0, 20, 200, 38) > 0; }));
+    ASSERT_EQ(xdo({"key", "h"}), 0);
+    EXPECT_TRUE(waitFor([&](const RgbImage& img) { return whitePixels(img, 0, 0, 200, 38) == 0; }));
+    ASSERT_EQ(xdo({"key", "h"}), 0);
+    EXPECT_TRUE(waitFor([&](const RgbImage& img) { return whitePixels(img, 0, 20, 200, 38) > 0; }));
+    ASSERT_EQ(xdo({"key", "c"}), 0);
+    EXPECT_TRUE(waitFor([&](const RgbImage& img) { return noticeShown(img) && !near(img.at(1, 700), kGreen); }));
+}
+
+TEST_F(ViewerTest, ResizeRestacksThePanels) {
+    send({"/accel/x", "f", "0.5"});
+    ASSERT_TRUE(waitFor([&](const RgbImage& img) { return near(img.at(959, 8), kLabelGrey); }));
+    ASSERT_EQ(xdo({"windowsize", "--sync", window, "800", "600"}), 0);
+    // The name label now ends at x 800, and the curve's baseline lies at y 600.
+    EXPECT_TRUE(waitFor(
+        [&](const RgbImage& img) {
+            return near(img.at(735, 8), kLabelGrey) && near(img.at(1, 550), kGreen) && !near(img.at(1, 250), kGreen);
+        },
+        800, 600));
+}
+
+TEST_F(ViewerTest, EscapeEndsWithStatusZero) {
+    ASSERT_TRUE(waitFor([&](const RgbImage& img) { return noticeShown(img); }));
+    ASSERT_EQ(xdo({"key", "Escape"}), 0);
+    EXPECT_EQ(viewer->wait(10s), std::optional<int>(0));
+}
+
+TEST(ViewerPort, HeldPortEndsWithStatusOneAndSaysWhy) {
+    vexlo_test::XvfbSession xvfb{1024, 768, false};
+    ASSERT_TRUE(xvfb.ok()) << xvfb.error();
+    // Hold the port the way another program would: bound without address reuse.
+    const int holder = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(holder, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(8338);
+    addr.sin_addr.s_addr = htonl(INADDR_ANY);
+    ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ChildProcess viewer({VEXLO_BINARY}, {"DISPLAY=" + xvfb.display()});
+    EXPECT_EQ(viewer.wait(15s), std::optional<int>(1));
+    close(holder);
+    const std::string err = viewer.errors();
+    EXPECT_NE(err.find("8338"), std::string::npos) << err;
+    EXPECT_NE(err.find("another program"), std::string::npos) << err;
+}
+
+}  // namespace
