@@ -77,6 +77,10 @@ void ofAppGLFWWindow::close() {
 
 void ofAppGLFWWindow::terminate() { glfwTerminate(); }
 
+void ofAppGLFWWindow::setVerticalSync(bool sync) {
+    if (window_) glfwSwapInterval(sync ? 1 : 0);
+}
+
 bool ofAppGLFWWindow::shouldClose() const { return window_ && glfwWindowShouldClose(window_); }
 
 int ofAppGLFWWindow::getWidth() const {

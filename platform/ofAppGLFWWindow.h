@@ -29,6 +29,8 @@ public:
     double getRefreshPeriod() const;
 
     void swapBuffers();
+    // Swap at the display's vertical refresh (true) or at once (false).
+    void setVerticalSync(bool sync);
     // Handles the window system's events; the input callbacks raise the core events from here.
     void pollEvents();
 

@@ -21,6 +21,8 @@ namespace {
 struct RunnerState {
     int requestedWidth = 1024;
     int requestedHeight = 768;
+    int frameRate = -1;         // frames a second; -1: the display's refresh; 0: unpaced
+    bool verticalSync = true;
     bool exitRequested = false;
     int exitStatus = 0;
     ofAppGLFWWindow* window = nullptr;  // while ofRunApp runs
@@ -89,6 +91,13 @@ void ofSetupOpenGL(int width, int height, ofWindowMode) {
     state().requestedHeight = height;
 }
 
+void ofSetFrameRate(int fps) { state().frameRate = fps < 0 ? 0 : fps; }
+
+void ofSetVerticalSync(bool sync) {
+    state().verticalSync = sync;
+    if (state().window) state().window->setVerticalSync(sync);
+}
+
 void ofExit(int status) {
     state().exitRequested = true;
     state().exitStatus = status;
@@ -127,6 +136,7 @@ int ofRunApp(ofBaseApp* app) {
         return 1;
     }
     s.window = window.get();
+    window->setVerticalSync(s.verticalSync);
     ofSetCurrentRenderer(renderer);
     AppListeners listeners{app};
     listeners.subscribe();
@@ -135,7 +145,10 @@ int ofRunApp(ofBaseApp* app) {
     // Frames are paced to the monitor's refresh even when the swap returns at once (no vsync, as under
     // Xvfb), so an idle viewer sleeps rather than spins.
     using Clock = std::chrono::steady_clock;
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(window->getRefreshPeriod()));
+    auto framePeriod = [&] {
+        const double seconds = s.frameRate > 0 ? 1.0 / s.frameRate : window->getRefreshPeriod();
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    };
     auto nextFrame = Clock::now();
     while (!loopShouldEnd(*window)) {
         app->update();
@@ -144,10 +157,13 @@ int ofRunApp(ofBaseApp* app) {
         app->draw();
         renderer->endFrame();
         window->swapBuffers();
-        nextFrame += period;
-        const auto now = Clock::now();
-        if (now < nextFrame) std::this_thread::sleep_until(nextFrame);
-        else if (now - nextFrame > period) nextFrame = now;  // fell behind: do not try to catch up
+        if (s.frameRate != 0) {
+            const auto period = framePeriod();
+            nextFrame += period;
+            const auto now = Clock::now();
+            if (now < nextFrame) std::this_thread::sleep_until(nextFrame);
+            else if (now - nextFrame > period) nextFrame = now;  // fell behind: do not try to catch up
+        }
         window->pollEvents();
         ofAdvanceFrameNum();
     }

@@ -16,6 +16,12 @@ int ofRunApp(ofBaseApp* app);
 // called from setup(), no frame runs.
 void ofExit(int status = 0);
 
+// Frame pacing. By default frames follow the display's refresh (60 Hz where it cannot tell), with
+// vertical sync asked for. ofSetFrameRate(fps) paces to fps frames a second instead; 0 removes the
+// pacing, so frames run as fast as drawing allows (for measurements). Main thread.
+void ofSetFrameRate(int fps);
+void ofSetVerticalSync(bool sync);
+
 // The window's size in window pixels (not framebuffer pixels).
 int ofGetWidth();
 int ofGetHeight();

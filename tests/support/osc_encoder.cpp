@@ -58,6 +58,20 @@ OscEncoder& OscEncoder::tag(char t) {
     return *this;
 }
 
+OscEncoder& OscEncoder::arg(char t, const std::vector<std::uint8_t>& payload) {
+    tags_ += t;
+    data_.insert(data_.end(), payload.begin(), payload.end());
+    return *this;
+}
+
+OscEncoder& OscEncoder::blob(const std::vector<std::uint8_t>& bytes) {
+    tags_ += 'b';
+    putBigEndian(data_, bytes.size(), 4);
+    data_.insert(data_.end(), bytes.begin(), bytes.end());
+    while (data_.size() % 4) data_.push_back(0);
+    return *this;
+}
+
 std::vector<std::uint8_t> OscEncoder::bytes() const {
     std::vector<std::uint8_t> out;
     putString(out, address_);

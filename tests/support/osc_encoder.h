@@ -17,6 +17,9 @@ public:
     OscEncoder& s(const std::string& v);
     // A tag that carries no data: T, F, N, I, [ or ].
     OscEncoder& tag(char t);
+    // Any tag with its payload as it goes on the wire (the caller pads it to a multiple of 4).
+    OscEncoder& arg(char t, const std::vector<std::uint8_t>& payload);
+    OscEncoder& blob(const std::vector<std::uint8_t>& bytes);
 
     std::vector<std::uint8_t> bytes() const;
 

@@ -1,0 +1,183 @@
+// Frame time of the whole viewer (the real runner, window and OpenGL renderer under a private Xvfb)
+// with P panels of S history sub-graphs each at history size H, full from the start, while a sender
+// thread sends R messages a second over UDP to the viewer's receiver. Prints one line of figures.
+//
+//   viewer_frame_bench [--panels P] [--subgraphs S] [--history H] [--rate R] [--seconds T] [--unpaced]
+//
+// Paced (the default), frames follow the display's 60 Hz as the viewer does, so the line says whether
+// 60 frames a second held; unpaced, frames run as fast as they can, which gives the frame's cost.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <numeric>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "XvfbSession.h"
+#include "ofApp.h"
+#include "osc_encoder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+    int panels = 16;
+    int subGraphs = 4;
+    int history = 4096;
+    int rate = 10000;
+    double seconds = 5;
+    bool unpaced = false;
+};
+
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(p * (v.size() - 1))];
+}
+
+std::string address(int panel, int sub) { return "/p" + std::to_string(panel) + "/s" + std::to_string(sub); }
+
+// Per-frame figures in milliseconds; they outlive the app, which the runner deletes.
+struct Results {
+    std::vector<double> intervals, updates, draws;
+};
+
+class BenchApp : public ofApp {
+public:
+    BenchApp(int port, const Options& o, Results& r) : ofApp(port), opt_(o), r_(r) {}
+
+    void setup() override {
+        ofApp::setup();
+        if (opt_.unpaced) {
+            ofSetVerticalSync(false);
+            ofSetFrameRate(0);
+        }
+        visualization.setup(ofRectangle(0, 0, 1024, 768), static_cast<unsigned>(opt_.history));
+        // Fill every history so that each row is a full curve of H - 1 values from the first frame.
+        std::vector<double> one(1);
+        for (int p = 0; p < opt_.panels; ++p)
+            for (int s = 0; s < opt_.subGraphs; ++s) {
+                std::string a = address(p, s);
+                for (int i = 0; i < opt_.history; ++i) {
+                    one[0] = std::sin(i * 0.05 + s) * (p + 1);
+                    visualization.addData(a, one);
+                }
+            }
+        start_ = Clock::now();
+    }
+
+    void update() override {
+        const auto t0 = Clock::now();
+        if (measuring()) r_.intervals.push_back(ms(t0 - lastFrame_));
+        lastFrame_ = t0;
+        ofApp::update();
+        const auto t1 = Clock::now();
+        if (measuring()) r_.updates.push_back(ms(t1 - t0));
+        if (t0 - start_ > std::chrono::duration<double>(1.0 + opt_.seconds)) ofExit(0);
+    }
+
+    void draw() override {
+        const auto t0 = Clock::now();
+        ofApp::draw();
+        if (measuring()) r_.draws.push_back(ms(Clock::now() - t0));
+    }
+
+private:
+    // The first second is warm-up.
+    bool measuring() const { return Clock::now() - start_ > std::chrono::seconds(1) && lastFrame_ != Clock::time_point(); }
+
+    Options opt_;
+    Results& r_;
+    Clock::time_point start_;
+    Clock::time_point lastFrame_;
+};
+
+Options parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&] { return i + 1 < argc ? std::atof(argv[++i]) : 0.0; };
+        if (a == "--panels") o.panels = static_cast<int>(next());
+        else if (a == "--subgraphs") o.subGraphs = static_cast<int>(next());
+        else if (a == "--history") o.history = static_cast<int>(next());
+        else if (a == "--rate") o.rate = static_cast<int>(next());
+        else if (a == "--seconds") o.seconds = next();
+        else if (a == "--unpaced") o.unpaced = true;
+    }
+    return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options opt = parse(argc, argv);
+    vexlo_test::XvfbSession xvfb(1024, 768, true);
+    if (!xvfb.ok()) {
+        std::fprintf(stderr, "viewer_frame_bench: no Xvfb: %s\n", xvfb.error().c_str());
+        return 1;
+    }
+    const int port = freeUdpPort();
+
+    // The sender: R messages a second in 1 ms batches, one value each, round-robin over the sub-graphs.
+    std::atomic<bool> stop{false};
+    std::atomic<long> sent{0};
+    std::thread sender([&] {
+        if (opt.rate <= 0) return;
+        const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(static_cast<std::uint16_t>(port));
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        std::vector<std::vector<std::uint8_t>> datagrams;
+        for (int p = 0; p < opt.panels; ++p)
+            for (int s = 0; s < opt.subGraphs; ++s) datagrams.push_back(OscEncoder(address(p, s)).f(0.5f).bytes());
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the viewer is up
+        auto next = Clock::now();
+        double owed = 0;
+        std::size_t k = 0;
+        while (!stop.load()) {
+            owed += opt.rate / 1000.0;
+            for (; owed >= 1; owed -= 1, k = (k + 1) % datagrams.size()) {
+                const auto& d = datagrams[k];
+                if (sendto(fd, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to) > 0) ++sent;
+            }
+            next += std::chrono::milliseconds(1);
+            std::this_thread::sleep_until(next);
+        }
+        close(fd);
+    });
+
+    ofSetupOpenGL(1024, 768, OF_WINDOW);
+    Results r;
+    const int status = ofRunApp(new BenchApp(port, opt, r));
+    stop = true;
+    sender.join();
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto& intervals = r.intervals;
+    const double fps =
+        intervals.empty() ? 0 : 1000.0 * intervals.size() / std::accumulate(intervals.begin(), intervals.end(), 0.0);
+    std::printf(
+        "panels %d subgraphs %d history %d rate %d %s: %.1f frames/s, frame median %.2f ms p95 %.2f ms; "
+        "update median %.2f ms, draw median %.2f ms, rest (flush, swap, pacing) %.2f ms; sent %ld; peak RSS %.1f MiB\n",
+        opt.panels, opt.subGraphs, opt.history, opt.rate, opt.unpaced ? "unpaced" : "paced", fps,
+        percentile(intervals, 0.5), percentile(intervals, 0.95), percentile(r.updates, 0.5), percentile(r.draws, 0.5),
+        percentile(intervals, 0.5) - percentile(r.updates, 0.5) - percentile(r.draws, 0.5), sent.load(),
+        usage.ru_maxrss / 1024.0);
+    return status;
+}
