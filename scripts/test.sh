@@ -10,6 +10,6 @@ for preset in asan tsan fuzz; do
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"
 done
-cmake --preset default -DVEXLO_CHECK_TREES="asan;tsan;fuzz" >/dev/null
+cmake --preset default -DVEXLO_CHECK_TREES="asan;soak;tsan;fuzz" >/dev/null
 cmake --build --preset default
 ctest --preset default

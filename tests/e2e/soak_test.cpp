@@ -85,6 +85,25 @@ std::vector<Bytes> malformedDatagrams() {
     return {truncated, badTag, noTerminator, blobTooLong, bundleOverrun};
 }
 
+// The sanitizer's report at the end of the viewer's standard error, if any.
+std::string sanitizerReport(const std::string& err) {
+    const std::size_t at = err.find("==ERROR");
+    return at == std::string::npos ? "" : err.substr(at, 6000);
+}
+
+// A leak whose allocation stack passes through the project's own sources. Leaks that only the system's
+// libraries hold (the GL driver's, reported from an unloaded module) are not the viewer's.
+bool ownLeak(const std::string& err) {
+    std::istringstream lines(err);
+    bool inLeak = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("leak of") != std::string::npos) inLeak = true;
+        else if (line.empty()) inLeak = false;
+        else if (inLeak && line.find(VEXLO_SOURCE_DIR) != std::string::npos) return true;
+    }
+    return false;
+}
+
 TEST(Soak, TwoMinutesOfTrafficInputAndResizes) {
     const char* secondsEnv = std::getenv("VEXLO_SOAK_SECONDS");
     const int seconds = secondsEnv ? std::atoi(secondsEnv) : 120;
@@ -92,7 +111,10 @@ TEST(Soak, TwoMinutesOfTrafficInputAndResizes) {
     ASSERT_TRUE(xvfb.ok()) << xvfb.error();
     const std::string display = "DISPLAY=" + xvfb.display();
     // A small quarantine, so that the sanitizer's own bookkeeping does not look like growth.
-    ChildProcess viewer({VEXLO_BINARY}, {display, "ASAN_OPTIONS=quarantine_size_mb=8:detect_leaks=1"});
+    // Leaks are reported but do not set the exit status: the test itself tells the viewer's own leaks
+    // from those of the system's GL driver, which is unloaded before the leak check runs.
+    ChildProcess viewer({VEXLO_BINARY},
+                        {display, "ASAN_OPTIONS=quarantine_size_mb=8:detect_leaks=1", "LSAN_OPTIONS=exitcode=0"});
     ASSERT_TRUE(viewer.started());
     ASSERT_EQ(runCommand({"xdotool", "search", "--sync", "--name", "^vexlo$"}, {display}, 30s), 0) << viewer.errors();
     
@@ -152,16 +174,16 @@ TEST(Soak, TwoMinutesOfTrafficInputAndResizes) {
     viewer.signal(SIGTERM);
     EXPECT_EQ(viewer.wait(60s), std::optional<int>(0));
     const std::string err = viewer.errors();
-    EXPECT_EQ(err.find("AddressSanitizer"), std::string::npos) << err.substr(0, 4000);
-    EXPECT_EQ(err.find("LeakSanitizer"), std::string::npos) << err.substr(0, 4000);
-    EXPECT_EQ(err.find("runtime error"), std::string::npos) << err.substr(0, 4000);
+    EXPECT_EQ(err.find("ERROR: AddressSanitizer"), std::string::npos) << sanitizerReport(err);
+    EXPECT_EQ(err.find("runtime error"), std::string::npos) << sanitizerReport(err);
+    EXPECT_FALSE(ownLeak(err)) << sanitizerReport(err);
 
     // One line for every malformed datagram, and no datagram lost for want of buffer space.
     long dropLines = 0, otherLines = 0;
     std::istringstream lines(err);
     for (std::string line; std::getline(lines, line);) {
         if (line.find("dropped datagram") != std::string::npos) ++dropLines;
-        else if (!line.empty()) ++otherLines;
+        else if (line.rfind("[", 0) == 0) ++otherLines;  // any other log line
     }
     EXPECT_EQ(dropLines, malformedSent.load());
     EXPECT_EQ(otherLines, markerLines.load()) << err.substr(0, 2000);

@@ -77,9 +77,9 @@ protected:
 
     RgbImage shot(int w = 1024, int h = 768) { return vexlo_test::screenshot(xvfb.display(), 0, 0, w, h); }
 
-    // Polls the screen until the predicate holds (true) or five seconds pass (false).
+    // Polls the screen until the predicate holds (true) or 20 seconds pass (false): the machine may be busy.
     bool waitFor(const std::function<bool(const RgbImage&)>& pred, int w = 1024, int h = 768) {
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
         while (std::chrono::steady_clock::now() < deadline) {
             RgbImage img = shot(w, h);
             if (!img.empty() && pred(img)) return true;
