@@ -1,55 +1,41 @@
 #include "osc_encoder.h"
 
+#include "osc_bytes.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cstring>
 
-namespace {
-void putString(std::vector<std::uint8_t>& out, const std::string& s) {
-    out.insert(out.end(), s.begin(), s.end());
-    do out.push_back(0);
-    while (out.size() % 4);
-}
-
-void putBigEndian(std::vector<std::uint8_t>& out, std::uint64_t v, int bytes) {
-    for (int k = bytes - 1; k >= 0; --k) out.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
-}
-}  // namespace
 
 OscEncoder& OscEncoder::i(std::int32_t v) {
     tags_ += 'i';
-    putBigEndian(data_, static_cast<std::uint32_t>(v), 4);
+    data_.i32(v);
     return *this;
 }
 
 OscEncoder& OscEncoder::h(std::int64_t v) {
     tags_ += 'h';
-    putBigEndian(data_, static_cast<std::uint64_t>(v), 8);
+    data_.i64(v);
     return *this;
 }
 
 OscEncoder& OscEncoder::f(float v) {
     tags_ += 'f';
-    std::uint32_t bits;
-    std::memcpy(&bits, &v, 4);
-    putBigEndian(data_, bits, 4);
+    data_.f32(v);
     return *this;
 }
 
 OscEncoder& OscEncoder::d(double v) {
     tags_ += 'd';
-    std::uint64_t bits;
-    std::memcpy(&bits, &v, 8);
-    putBigEndian(data_, bits, 8);
+    data_.f64(v);
     return *this;
 }
 
 OscEncoder& OscEncoder::s(const std::string& v) {
     tags_ += 's';
-    putString(data_, v);
+    data_.str(v);
     return *this;
 }
 
@@ -60,35 +46,24 @@ OscEncoder& OscEncoder::tag(char t) {
 
 OscEncoder& OscEncoder::arg(char t, const std::vector<std::uint8_t>& payload) {
     tags_ += t;
-    data_.insert(data_.end(), payload.begin(), payload.end());
+    data_.bytes(payload);
     return *this;
 }
 
 OscEncoder& OscEncoder::blob(const std::vector<std::uint8_t>& bytes) {
     tags_ += 'b';
-    putBigEndian(data_, bytes.size(), 4);
-    data_.insert(data_.end(), bytes.begin(), bytes.end());
-    while (data_.size() % 4) data_.push_back(0);
+    data_.u32(static_cast<std::uint32_t>(bytes.size())).bytes(bytes);
+    while (data_.size() % 4) data_.u8(0);
     return *this;
 }
 
-std::vector<std::uint8_t> OscEncoder::bytes() const {
-    std::vector<std::uint8_t> out;
-    putString(out, address_);
-    putString(out, tags_);
-    out.insert(out.end(), data_.begin(), data_.end());
-    return out;
-}
+std::vector<std::uint8_t> OscEncoder::bytes() const { return OscBytes().str(address_).str(tags_).bytes(data_.get()).get(); }
 
 std::vector<std::uint8_t> OscEncoder::bundle(const std::vector<std::vector<std::uint8_t>>& elements) {
-    std::vector<std::uint8_t> out;
-    putString(out, "#bundle");
-    putBigEndian(out, 1, 8);  // the time tag "immediately"
-    for (const auto& e : elements) {
-        putBigEndian(out, e.size(), 4);
-        out.insert(out.end(), e.begin(), e.end());
-    }
-    return out;
+    OscBytes out;
+    out.bundleHeader(1);  // the time tag "immediately"
+    for (const auto& e : elements) out.u32(static_cast<std::uint32_t>(e.size())).bytes(e);
+    return out.get();
 }
 
 int freeUdpPort() {

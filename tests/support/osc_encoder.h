@@ -1,9 +1,12 @@
-// Builds OSC 1.0 datagrams byte by byte for the tests, and sends them to 127.0.0.1.
+// Builds whole OSC 1.0 messages and bundles for the tests from typed arguments (on OscBytes, which
+// builds them byte by byte), and sends datagrams to 127.0.0.1.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "osc_bytes.h"
 
 class OscEncoder {
 public:
@@ -29,7 +32,7 @@ public:
 private:
     std::string address_;
     std::string tags_ = ",";
-    std::vector<std::uint8_t> data_;
+    OscBytes data_;  // the arguments' bytes, in order
 };
 
 // A UDP port on 127.0.0.1 that nobody was bound to a moment ago.
