@@ -1,14 +1,20 @@
 // The OpenGL 3.3 core renderer behind the drawing calls. A frame's geometry is collected as triangles
-// into one vertex array and uploaded to one vertex buffer at endFrame, then drawn in as few draw calls
-// as the state changes (blend mode, stencil passes, clears) allow.
-// Main thread only, with the window's GL context current.
+// into batches, one per run of state (blend mode, kind of fragment, stencil pass, clear); a primitive joins
+// an earlier batch of its state when it overlaps nothing drawn since, so a frame of many rows takes a few
+// draw calls. Batches go to GL in a few chunks during the frame, each flushed at once, so a software
+// rasterizer fills the early rows while the later ones are still being built; endFrame sends the rest.
+// Geometry in ofGLRenderer.cpp, polygons in ofGLRendererPolygons.cpp, batches and submission in
+// ofGLRendererBatches.cpp. Main thread only, with the window's GL context current.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include <memory>
+
 #include "ofBaseRenderer.h"
+#include "ofGLPrograms.h"
 
 class ofGLRenderer : public ofBaseRenderer {
 public:
@@ -24,11 +30,16 @@ public:
                   // outline's heights at the column centres, kept in a texture row
     };
     static constexpr std::size_t kHeightsFromVertices = 32;  // measured: from here on it is the faster (bench/renderer)
-    static constexpr int kMaxHeightRows = 4096;  // HEIGHTS polygons per frame; later ones take COLUMNS
+    static constexpr int kMaxHeightRows = 4096;  // HEIGHTS polygons per chunk; later ones take COLUMNS
+    // Submissions per frame; the last takes all that is left. Measured (bench/app, llvmpipe): two, the
+    // first of them the clear and the full-window background, beat one, four and sixteen, as every chunk
+    // costs a texture upload and a flush (about 0.4 ms) on the main thread.
+    static constexpr int kMaxChunks = 2;
 
     struct FrameStats {
         std::size_t vertices = 0;   // uploaded in the last frame
         std::size_t drawCalls = 0;  // glDrawArrays calls of the last frame
+        std::size_t chunks = 0;     // submissions of the last frame, each ended by a flush or the swap
     };
 
     // Needs a current OpenGL 3.3 core context; compiles the shader and makes the font texture.
@@ -38,7 +49,7 @@ public:
     ofGLRenderer& operator=(const ofGLRenderer&) = delete;
 
     // False when the shader could not be built (then the renderer draws nothing).
-    bool isReady() const { return program_ != 0; }
+    bool isReady() const { return programs_ && programs_->isReady(); }
 
     // Framebuffer pixels per window pixel (2 on a HiDPI screen); the app's coordinates stay window pixels.
     void setPixelScale(float scale) { pixelScale_ = scale > 0.0f ? scale : 1.0f; }
@@ -62,23 +73,38 @@ protected:
     void drawPolygon(const std::vector<ofVec2f>& outline) override;
 
 private:
+    // What a primitive's fragments need: PLAIN ones draw in either program, the others in MASKED.
+    enum class Shading { PLAIN, GLYPHS, HEIGHTS };
     struct Vertex {
         float x, y;                // window pixels
         std::uint8_t r, g, b, a;   // colour
-        float u, v;                // font-atlas texels for text; u = -1 for everything else
+        float u, v;                // mask texel: font-atlas texels for text, kAlways for shapes, or u < 0
+                                   // and v the row of column spans of an x-monotone polygon
+    };
+    static constexpr float kAlwaysU = 128.5f, kAlwaysV = 0.5f;  // the mask texel that keeps every fragment
+    struct Bounds {
+        float x0, y0, x1, y1;  // window pixels, x0 <= x1 and y0 <= y1 unless a coordinate is not finite
     };
     enum class BatchKind { DRAW, STENCIL_FAN, STENCIL_COVER, CLEAR };
     struct Batch {
         BatchKind kind = BatchKind::DRAW;
+        ofGLPrograms::Program program = ofGLPrograms::PLAIN;
         ofBlendMode blend = OF_BLENDMODE_ALPHA;
-        std::size_t first = 0;  // first vertex
-        std::size_t count = 0;  // vertices, a multiple of 3
+        bool opaque = true;             // every vertex colour has alpha 255, so alpha blending changes nothing
+        Bounds bounds{};                // covers every triangle of the batch, a pixel wider on each side
+        std::vector<Vertex> vertices;   // triangles, in drawing order; capacity kept from frame to frame
         ofColor clearColor;
+        std::size_t first = 0;          // where the vertices start in the chunk's vertex buffer
     };
+    static constexpr std::size_t kMergeDepth = 8;           // batches looked back over for one to join
+    static constexpr std::size_t kChunkVertices = 1 << 15;  // a chunk is sent from this many vertices on
+    static constexpr int kChunkAreaDivisor = 8;             // ... or from 1/8 of the window's area on
 
-    // The batch the next triangles go to: the last one when its state matches, else a new one.
-    Batch& batch(BatchKind kind);
-    void vertex(float x, float y, const ofColor& c, float u = -1.0f, float v = 0.0f);
+    // The batch the next triangles go to, which cover no more than bounds: an unsent batch of the same
+    // state when nothing drawn after it overlaps them, else a new one. vertex() appends to it.
+    Batch& batch(BatchKind kind, Shading shading, const Bounds& bounds);
+    Batch& batch(BatchKind kind, const Bounds& bounds) { return batch(kind, Shading::PLAIN, bounds); }
+    void vertex(float x, float y, const ofColor& c, float u = kAlwaysU, float v = kAlwaysV);
     void triangle(const ofVec2f& a, const ofVec2f& b, const ofVec2f& c, const ofColor& color);
     void quad(const ofVec2f& a, const ofVec2f& b, const ofVec2f& c, const ofVec2f& d, const ofColor& color);
     void lineQuad(float x1, float y1, float x2, float y2, float width, const ofColor& color);
@@ -89,25 +115,40 @@ private:
     void fillColumns(const std::vector<ofVec2f>& v, bool heightTexture);
     static bool isXMonotone(const std::vector<ofVec2f>& v);
 
-    void flush();
-    void applyBlend(ofBlendMode mode);
+    // Sends the unsent batches when they are worth a chunk; called between primitives only.
+    void maybeSubmit();
+    // Draws the unsent batches with their heights and vertices, and flushes unless the frame ends.
+    void submit(bool frameEnds);
+    void applyBlend(ofBlendMode mode, bool opaque);
 
-    unsigned program_ = 0;
+    std::unique_ptr<ofGLPrograms> programs_;
     unsigned vao_ = 0;
     unsigned vbo_ = 0;
-    unsigned fontTexture_ = 0;
-    unsigned heightsTexture_ = 0;
-    int framebufferHeightLoc_ = -1;
+    // One mask texture per chunk, so that no upload waits for the rasterizer to finish a chunk.
+    // Each holds the atlas rows from when its storage was made; a chunk uploads only its column spans.
+    unsigned maskTextures_[kMaxChunks] = {};
+    int maskTextureWidth_[kMaxChunks] = {};  // texels of the storage, 0 before there is one
+    int maskTextureRows_[kMaxChunks] = {};   // rows of column spans the storage has room for
     int maxTextureSize_ = 1024;  // texels, GL_MAX_TEXTURE_SIZE
-    int viewportLoc_ = -1;
 
-    std::vector<Vertex> vertices_;  // this frame's triangles, in drawing order
-    std::vector<Batch> batches_;    // runs of vertices_ drawn with one state
+    std::vector<Batch> batches_;    // batches_[0, batchCount_) are this frame's, in drawing order
+    std::size_t batchCount_ = 0;
+    std::size_t sent_ = 0;          // batches_[0, sent_) have gone to GL
+    Batch* current_ = nullptr;      // where vertex() appends
+    std::size_t pendingVertices_ = 0;  // in the unsent batches
+    double pendingArea_ = 0;           // window pixels, summed over the unsent primitives' bounds
+    int chunk_ = 0;                    // chunks sent in this frame
     bool inFrame_ = false;
     int width_ = 0, height_ = 0;    // window pixels of the frame under way
     int fbWidth_ = 0, fbHeight_ = 0;  // framebuffer pixels of the frame under way
-    std::vector<float> heights_;    // HEIGHTS spans: heightRows_ rows of fbWidth_ (top, bottom) pairs
+    // The chunk's mask texture, maskWidth_ (top, bottom) spans a row, framebuffer pixels: the font atlas
+    // ((0, 0) where a glyph pixel is clear, everything where set), the kAlways texel right of it, then
+    // heightRows_ rows of column spans from row ofBitmapFont::kAtlasHeight on.
+    std::vector<float> mask_;
+    int maskWidth_ = 0;             // texels: the framebuffer's width, and more than the atlas's
     int heightRows_ = 0;
+    // Sets mask_ to the atlas rows for the frame's width.
+    void resetMask();
     std::vector<double> snappedX_, snappedY_;  // scratch of fillColumns: vertices in framebuffer pixels
     float pixelScale_ = 1.0f;
     bool fontBound_ = false;

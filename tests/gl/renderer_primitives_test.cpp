@@ -284,7 +284,7 @@ TEST_F(PrimitivesTest, FrameIsBatchedIntoFewDrawCalls) {
     });
     const auto& stats = gWindow->renderer().lastFrameStats();
     EXPECT_GE(stats.vertices, 32u * 4 * 6);  // at least two triangles for each of the 128 primitives
-    EXPECT_EQ(stats.drawCalls, 1u);
+    EXPECT_LE(stats.drawCalls, 2u);  // the full-window gradient in the plain program, the rest in the masked one
 }
 
 // On a HiDPI screen the app keeps its window-pixel coordinates and every primitive covers scale times as

@@ -1,0 +1,182 @@
+// The OpenGL renderer's polygons (ofEndShape): the even-odd fill by the stencil buffer for any outline,
+// and the fast paths for outlines whose x only grows. Main thread only.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <iterator>
+
+#include "ofBitmapFont.h"
+#include "ofGLRenderer.h"
+
+namespace {
+
+// Where the rasterizer puts a coordinate: llvmpipe and most GPUs snap vertices to 1/256 of a pixel.
+constexpr double kSubpixels = 256.0;
+// std::round (half away from zero) without the library call, exact for every double: it runs for every
+// vertex of every long curve.
+double roundHalfAway(double x) {
+    if (!(std::fabs(x) < 4503599627370496.0)) return x;  // from 2^52 on every double is whole; or NaN
+    const double t = static_cast<double>(static_cast<long long>(x));  // toward zero
+    const double f = x - t;                                           // exact
+    return f >= 0.5 ? t + 1.0 : (f <= -0.5 ? t - 1.0 : t);
+}
+double snap(double fbCoord) { return roundHalfAway(fbCoord * kSubpixels) / kSubpixels; }
+// The smallest subpixel position at or after the coordinate.
+double snapUp(double fbCoord) { return std::ceil(fbCoord * kSubpixels - 1e-9) / kSubpixels; }
+
+}  // namespace
+
+bool ofGLRenderer::isXMonotone(const std::vector<ofVec2f>& v) {
+    for (std::size_t i = 1; i < v.size(); ++i)
+        if (v[i].x < v[i - 1].x) return false;
+    return v.back().x > v.front().x;
+}
+
+void ofGLRenderer::drawPolygon(const std::vector<ofVec2f>& outline) {
+    // A NaN or infinite vertex (a value off every scale) has no place on screen: the outline is filled
+    // through its other vertices, so one bad value neither blanks a curve nor leaves stencil bits behind.
+    const auto finite = [](const ofVec2f& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+    std::vector<ofVec2f> kept;
+    const bool allFinite = std::all_of(outline.begin(), outline.end(), finite);
+    if (!allFinite) std::copy_if(outline.begin(), outline.end(), std::back_inserter(kept), finite);
+    const std::vector<ofVec2f>& v = allFinite ? outline : kept;
+    if (v.size() < 3) return;
+    maybeSubmit();
+    PolygonPath path = polygonPath_;
+    if (path != PolygonPath::STENCIL && !isXMonotone(v)) path = PolygonPath::STENCIL;
+    if (path == PolygonPath::AUTO) {
+        // The strip costs two triangles per vertex; the height texture a fixed quad and one texel per
+        // column, which pays from a few dozen vertices on (bench/renderer).
+        path = v.size() >= kHeightsFromVertices ? PolygonPath::HEIGHTS : PolygonPath::STRIP;
+    }
+    switch (path) {
+        case PolygonPath::STRIP: fillStrip(v); break;
+        case PolygonPath::COLUMNS: fillColumns(v, false); break;
+        case PolygonPath::HEIGHTS:
+            // Past what one texture holds, the column quads give the same pixels.
+            fillColumns(v, heightRows_ < std::min(kMaxHeightRows, maxTextureSize_ - ofBitmapFont::kAtlasHeight) &&
+                               maskWidth_ <= maxTextureSize_);
+            break;
+        default: fillStencil(v); break;
+    }
+}
+
+// Even-odd by parity: every fan triangle inverts the stencil bit of the pixels it covers, so a pixel ends
+// up set when it lies inside an odd number of triangles, which is when it lies inside the outline. The
+// cover pass then paints the set pixels of the bounding box and clears the bit again.
+void ofGLRenderer::fillStencil(const std::vector<ofVec2f>& v) {
+    float x0 = v[0].x, y0 = v[0].y, x1 = x0, y1 = y0;
+    for (const ofVec2f& p : v) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    const ofColor c = getStyle().color;
+    batch(BatchKind::STENCIL_FAN, {x0, y0, x1, y1});
+    for (std::size_t i = 2; i < v.size(); ++i) triangle(v[0], v[i - 1], v[i], c);
+    batch(BatchKind::STENCIL_COVER, {x0, y0, x1, y1});
+    quad({x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, c);
+}
+
+// For an outline whose x never decreases, closed by the edge from its last vertex back to its first, the
+// inside at any x lies between the curve and that closing edge. Each curve segment gives one trapezoid
+// down (or up) to the closing edge, split into two triangles where the curve crosses it.
+void ofGLRenderer::fillStrip(const std::vector<ofVec2f>& v) {
+    const ofVec2f a0 = v.front(), a1 = v.back();
+    const float span = a1.x - a0.x;
+    auto chord = [&](float x) { return a0.y + (a1.y - a0.y) * ((x - a0.x) / span); };
+    const ofColor c = getStyle().color;
+    Bounds bounds{a0.x, std::min(a0.y, a1.y), a1.x, std::max(a0.y, a1.y)};
+    for (const ofVec2f& p : v) {
+        bounds.y0 = std::min(bounds.y0, p.y);
+        bounds.y1 = std::max(bounds.y1, p.y);
+    }
+    batch(BatchKind::DRAW, bounds);
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        const ofVec2f p = v[i - 1], q = v[i];
+        if (!(q.x > p.x)) continue;  // vertical or closing edges enclose nothing
+        const ofVec2f pb(p.x, chord(p.x)), qb(q.x, chord(q.x));
+        const float dp = p.y - pb.y, dq = q.y - qb.y;
+        if ((dp < 0 && dq > 0) || (dp > 0 && dq < 0)) {
+            const float t = dp / (dp - dq);
+            const ofVec2f m(p.x + (q.x - p.x) * t, pb.y + (qb.y - pb.y) * t);
+            triangle(p, m, pb, c);
+            triangle(m, q, qb, c);
+        } else {
+            quad(p, q, qb, pb, c);
+        }
+    }
+}
+
+// The pixels an x-monotone outline covers are decided only by its height at each pixel column's centre:
+// the column's pixel centres between the curve and the closing edge are inside. So one quad per column,
+// from the curve's height to the closing edge's, lights the same pixels as the whole outline, at a cost
+// set by the columns rather than the vertices; or, with heightTexture, one quad over the outline's
+// bounding box whose fragments test themselves against the column spans in a texture row. Heights are
+// taken from the vertices as the rasterizer snaps them, so a pixel centre falls on the same side of a
+// span's ends as of the outline, except for centres within a subpixel of it.
+void ofGLRenderer::fillColumns(const std::vector<ofVec2f>& v, bool heightTexture) {
+    const double s = pixelScale_;
+    const std::size_t n = v.size();
+    std::vector<double>& xs = snappedX_;
+    std::vector<double>& ys = snappedY_;
+    xs.resize(n);
+    ys.resize(n);
+    double ysMin = HUGE_VAL, ysMax = -HUGE_VAL;
+    for (std::size_t i = 0; i < n; ++i) {
+        xs[i] = snap(v[i].x * s);
+        ys[i] = snap(v[i].y * s);
+        ysMin = std::min(ysMin, ys[i]);
+        ysMax = std::max(ysMax, ys[i]);
+    }
+    const double cx0 = xs[0], cy0 = ys[0], cx1 = xs[n - 1], cy1 = ys[n - 1];
+    if (!(cx1 > cx0)) return;
+    // Columns whose centre lies in [first vertex, last vertex), within the framebuffer.
+    const double fbw = fbWidth_;
+    const long j0 = static_cast<long>(std::min(fbw, std::max(0.0, std::ceil(cx0 - 0.5))));
+    const long j1 = static_cast<long>(std::min(fbw, std::max(0.0, std::ceil(cx1 - 0.5))));
+    if (j1 <= j0) return;
+    const ofColor c = getStyle().color;
+    const float inv = static_cast<float>(1.0 / s);
+    float* row = nullptr;
+    double yMin = ys[0], yMax = ys[0];
+    if (heightTexture) {
+        const std::size_t rowSize = static_cast<std::size_t>(maskWidth_) * 2;
+        mask_.resize(mask_.size() + rowSize, 0.0f);
+        row = mask_.data() + (mask_.size() - rowSize);
+    }
+    batch(BatchKind::DRAW, heightTexture ? Shading::HEIGHTS : Shading::PLAIN,
+          {static_cast<float>(j0) * inv, static_cast<float>(std::floor(ysMin)) * inv, static_cast<float>(j1) * inv,
+           static_cast<float>(std::ceil(ysMax)) * inv});
+    std::size_t i = 0;
+    for (long j = j0; j < j1; ++j) {
+        const double cx = static_cast<double>(j) + 0.5;
+        while (i + 2 < n && xs[i + 1] <= cx) ++i;
+        const double dx = xs[i + 1] - xs[i];
+        const double curve = dx > 0 ? ys[i] + (ys[i + 1] - ys[i]) * ((cx - xs[i]) / dx) : ys[i + 1];
+        const double base = cy0 + (cy1 - cy0) * ((cx - cx0) / (cx1 - cx0));
+        const double lo = std::min(curve, base), hi = std::max(curve, base);
+        if (heightTexture) {
+            row[2 * j] = static_cast<float>(lo);
+            row[2 * j + 1] = static_cast<float>(hi);
+            yMin = std::min(yMin, lo);
+            yMax = std::max(yMax, hi);
+            continue;
+        }
+        const float top = static_cast<float>(snapUp(lo)) * inv;
+        const float bottom = static_cast<float>(snapUp(hi)) * inv;
+        if (!(bottom > top)) continue;
+        const float left = static_cast<float>(j) * inv, right = static_cast<float>(j + 1) * inv;
+        quad({left, top}, {right, top}, {right, bottom}, {left, bottom}, c);
+    }
+    if (heightTexture) {
+        const float left = static_cast<float>(j0) * inv, right = static_cast<float>(j1) * inv;
+        const float top = static_cast<float>(std::floor(yMin)) * inv, bottom = static_cast<float>(std::ceil(yMax)) * inv;
+        const float r = static_cast<float>(ofBitmapFont::kAtlasHeight + heightRows_++) + 0.5f;
+        for (const ofVec2f& p : {ofVec2f(left, top), ofVec2f(right, top), ofVec2f(right, bottom), ofVec2f(left, top),
+                                 ofVec2f(right, bottom), ofVec2f(left, bottom)})
+            vertex(p.x, p.y, c, -1.0f, r);  // u < 0: the fragment's own column of row r
+    }
+}
+
