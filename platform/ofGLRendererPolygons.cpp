@@ -12,13 +12,13 @@ namespace {
 
 // Where the rasterizer puts a coordinate: llvmpipe and most GPUs snap vertices to 1/256 of a pixel.
 constexpr double kSubpixels = 256.0;
-// std::round (half away from zero) without the library call, exact for every double: it runs for every
-// vertex of every long curve.
+// std::round (half away from zero) without the library call or a branch on the fraction, exact for every
+// double: it runs twice for every vertex of every long curve, whose fractions are random.
 double roundHalfAway(double x) {
     if (!(std::fabs(x) < 4503599627370496.0)) return x;  // from 2^52 on every double is whole; or NaN
     const double t = static_cast<double>(static_cast<long long>(x));  // toward zero
     const double f = x - t;                                           // exact
-    return f >= 0.5 ? t + 1.0 : (f <= -0.5 ? t - 1.0 : t);
+    return t + static_cast<double>(static_cast<int>(f >= 0.5) - static_cast<int>(f <= -0.5));  // no branch
 }
 double snap(double fbCoord) { return roundHalfAway(fbCoord * kSubpixels) / kSubpixels; }
 // The smallest subpixel position at or after the coordinate.
