@@ -29,20 +29,23 @@ void main() {
 }
 )";
 
-// Every mask texel is an open span (top, bottom) that a fragment's y must lie in. With u >= 0 the texel is
-// (u, v) and y is 0: the spans there are empty or everything (font-atlas texels, and texel (0, 0) for
-// shapes). With u < 0 the texel is row v at the fragment's own column and y is its framebuffer y (y down):
-// the span is the inside of an x-monotone polygon at the column's centre.
+// Every mask texel is an open span (top, bottom) that a fragment's y must lie in. The mask starts with
+// rows of 128 texels (the font atlas, then a row that keeps everything), then rows of one texel per
+// framebuffer column. With u >= 0 the texel is (u, v) of the first part and y is 0: the spans there are
+// empty or everything. With u < 0 the texel is row v of the second part at the fragment's own column and
+// y is its framebuffer y (y down): the span is the inside of an x-monotone polygon at the column's centre.
 const char* kMaskedFragment = R"(#version 330 core
-uniform sampler2D uMask;
+uniform samplerBuffer uMask;
 uniform float uFramebufferHeight;
+uniform int uFramebufferWidth;
 in vec4 vColor;
 in vec2 vUV;
 out vec4 fragColor;
 void main() {
     bool column = vUV.x < 0.0;
-    ivec2 texel = ivec2(column ? gl_FragCoord.x : vUV.x, vUV.y);
-    vec2 span = texelFetch(uMask, texel, 0).rg;
+    int texel = column ? 14464 + int(vUV.y) * uFramebufferWidth + int(gl_FragCoord.x)
+                       : int(vUV.y) * 128 + int(vUV.x);
+    vec2 span = texelFetch(uMask, texel).rg;
     float y = column ? uFramebufferHeight - gl_FragCoord.y : 0.0;
     if (!(y > span.x && y < span.y)) discard;
     fragColor = vColor;
@@ -100,6 +103,7 @@ ofGLPrograms::ofGLPrograms() {
         glUseProgram(programs_[MASKED]);
         glUniform1i(glGetUniformLocation(programs_[MASKED], "uMask"), kMaskUnit);
         fbHeightLoc_ = glGetUniformLocation(programs_[MASKED], "uFramebufferHeight");
+        fbWidthLoc_ = glGetUniformLocation(programs_[MASKED], "uFramebufferWidth");
     }
 }
 
@@ -108,8 +112,11 @@ ofGLPrograms::~ofGLPrograms() {
         if (p) glDeleteProgram(p);
 }
 
-void ofGLPrograms::use(Program program, float width, float height, float fbHeight) {
+void ofGLPrograms::use(Program program, float width, float height, float fbHeight, int fbWidth) {
     glUseProgram(programs_[program]);
     glUniform2f(viewportLoc_[program], width, height);
-    if (program == MASKED) glUniform1f(fbHeightLoc_, fbHeight);
+    if (program == MASKED) {
+        glUniform1f(fbHeightLoc_, fbHeight);
+        glUniform1i(fbWidthLoc_, fbWidth);
+    }
 }

@@ -10,6 +10,7 @@ class ofGLPrograms {
 public:
     enum Program { PLAIN = 0, MASKED = 1, COUNT = 2 };
     static constexpr int kMaskUnit = 0;  // texture unit of the mask texture
+    static constexpr int kMaskAtlasTexels = 14464;  // where the column rows start: 113 rows of 128 texels
 
     // Needs a current OpenGL 3.3 core context.
     ofGLPrograms();
@@ -22,10 +23,11 @@ public:
 
     // Makes the program current with the frame's size: window pixels for the coordinates, framebuffer
     // pixels for gl_FragCoord.
-    void use(Program program, float width, float height, float fbHeight);
+    void use(Program program, float width, float height, float fbHeight, int fbWidth);
 
 private:
     unsigned programs_[COUNT] = {};
     int viewportLoc_[COUNT] = {-1, -1};
     int fbHeightLoc_ = -1;  // of the MASKED program
+    int fbWidthLoc_ = -1;
 };

@@ -28,14 +28,18 @@ ofGLRenderer::ofGLRenderer() : programs_(std::make_unique<ofGLPrograms>()) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
 
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
+    glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &maxMaskTexels_);
+    glGenBuffers(kMaxChunks, maskBuffers_);
     glGenTextures(kMaxChunks, maskTextures_);
     glActiveTexture(GL_TEXTURE0 + ofGLPrograms::kMaskUnit);
-    for (unsigned t : maskTextures_) {
-        glBindTexture(GL_TEXTURE_2D, t);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    for (int i = 0; i < kMaxChunks; ++i) {
+        glBindBuffer(GL_TEXTURE_BUFFER, maskBuffers_[i]);
+        glBufferData(GL_TEXTURE_BUFFER, 8, nullptr, GL_STREAM_DRAW);
+        glBindTexture(GL_TEXTURE_BUFFER, maskTextures_[i]);
+        glTexBuffer(GL_TEXTURE_BUFFER, GL_RG32F, maskBuffers_[i]);
     }
+    glBindBuffer(GL_TEXTURE_BUFFER, 0);
+    resetMask();
 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -44,6 +48,7 @@ ofGLRenderer::ofGLRenderer() : programs_(std::make_unique<ofGLPrograms>()) {
 
 ofGLRenderer::~ofGLRenderer() {
     if (maskTextures_[0]) glDeleteTextures(kMaxChunks, maskTextures_);
+    if (maskBuffers_[0]) glDeleteBuffers(kMaxChunks, maskBuffers_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "ofBaseRenderer.h"
+#include "ofBitmapFont.h"
 #include "ofGLPrograms.h"
 
 class ofGLRenderer : public ofBaseRenderer {
@@ -31,9 +32,10 @@ public:
     };
     static constexpr std::size_t kHeightsFromVertices = 32;  // measured: from here on it is the faster (bench/renderer)
     static constexpr int kMaxHeightRows = 4096;  // HEIGHTS polygons per chunk; later ones take COLUMNS
-    // Submissions per frame; the last takes all that is left. Measured (bench/app, llvmpipe): two, the
-    // first of them the clear and the full-window background, beat one, four and sixteen, as every chunk
-    // costs a texture upload and a flush (about 0.4 ms) on the main thread.
+    // Submissions per frame; the last takes all that is left. Measured (bench/app viewer_frame_bench,
+    // llvmpipe, 64 rows, median of three): two, the first of them the clear and the full-window
+    // background, 11.7 ms a frame; four 13.3 ms, eight 13.6 ms, as every further chunk adds about 0.4 ms
+    // to the main thread's part.
     static constexpr int kMaxChunks = 2;
 
     struct FrameStats {
@@ -79,9 +81,10 @@ private:
         float x, y;                // window pixels
         std::uint8_t r, g, b, a;   // colour
         float u, v;                // mask texel: font-atlas texels for text, kAlways for shapes, or u < 0
-                                   // and v the row of column spans of an x-monotone polygon
+                                   // and v the chunk's row of column spans of an x-monotone polygon
     };
-    static constexpr float kAlwaysU = 128.5f, kAlwaysV = 0.5f;  // the mask texel that keeps every fragment
+    // The mask texel that keeps every fragment: in the row just below the atlas.
+    static constexpr float kAlwaysU = 0.5f, kAlwaysV = ofBitmapFont::kAtlasHeight + 0.5f;
     struct Bounds {
         float x0, y0, x1, y1;  // window pixels, x0 <= x1 and y0 <= y1 unless a coordinate is not finite
     };
@@ -124,12 +127,12 @@ private:
     std::unique_ptr<ofGLPrograms> programs_;
     unsigned vao_ = 0;
     unsigned vbo_ = 0;
-    // One mask texture per chunk, so that no upload waits for the rasterizer to finish a chunk.
-    // Each holds the atlas rows from when its storage was made; a chunk uploads only its column spans.
+    // One mask buffer, seen through a buffer texture, per chunk: a fresh store for a buffer costs a copy,
+    // where an upload to a 2D texture took ten times as long on llvmpipe, and no chunk's upload waits for
+    // the rasterizer to finish with another chunk's mask.
+    unsigned maskBuffers_[kMaxChunks] = {};
     unsigned maskTextures_[kMaxChunks] = {};
-    int maskTextureWidth_[kMaxChunks] = {};  // texels of the storage, 0 before there is one
-    int maskTextureRows_[kMaxChunks] = {};   // rows of column spans the storage has room for
-    int maxTextureSize_ = 1024;  // texels, GL_MAX_TEXTURE_SIZE
+    int maxMaskTexels_ = 65536;  // GL_MAX_TEXTURE_BUFFER_SIZE
 
     std::vector<Batch> batches_;    // batches_[0, batchCount_) are this frame's, in drawing order
     std::size_t batchCount_ = 0;
@@ -141,13 +144,14 @@ private:
     bool inFrame_ = false;
     int width_ = 0, height_ = 0;    // window pixels of the frame under way
     int fbWidth_ = 0, fbHeight_ = 0;  // framebuffer pixels of the frame under way
-    // The chunk's mask texture, maskWidth_ (top, bottom) spans a row, framebuffer pixels: the font atlas
-    // ((0, 0) where a glyph pixel is clear, everything where set), the kAlways texel right of it, then
-    // heightRows_ rows of column spans from row ofBitmapFont::kAtlasHeight on.
+    // The chunk's mask, (top, bottom) spans in framebuffer pixels: kAtlasHeight + 1 rows of kAtlasWidth
+    // texels, the font atlas ((0, 0) where a glyph pixel is clear, everything where set) and a row that
+    // keeps everything; then heightRows_ rows of fbWidth_ column spans.
     std::vector<float> mask_;
-    int maskWidth_ = 0;             // texels: the framebuffer's width, and more than the atlas's
     int heightRows_ = 0;
-    // Sets mask_ to the atlas rows for the frame's width.
+    static constexpr int kMaskAtlasTexels = ofBitmapFont::kAtlasWidth * (ofBitmapFont::kAtlasHeight + 1);
+    static_assert(kMaskAtlasTexels == ofGLPrograms::kMaskAtlasTexels, "the masked shader's layout");
+    // Sets mask_ to the atlas rows.
     void resetMask();
     std::vector<double> snappedX_, snappedY_;  // scratch of fillColumns: vertices in framebuffer pixels
     float pixelScale_ = 1.0f;

@@ -61,24 +61,21 @@ void ofGLRenderer::vertex(float x, float y, const ofColor& c, float u, float v) 
 }
 
 void ofGLRenderer::resetMask() {
-    const int width = std::max(fbWidth_, ofBitmapFont::kAtlasWidth + 1);
     heightRows_ = 0;
-    if (width == maskWidth_ && !mask_.empty()) {
-        mask_.resize(static_cast<std::size_t>(maskWidth_) * 2 * ofBitmapFont::kAtlasHeight);
+    const std::size_t atlasFloats = static_cast<std::size_t>(kMaskAtlasTexels) * 2;
+    if (mask_.size() >= atlasFloats) {
+        mask_.resize(atlasFloats);
         return;
     }
-    maskWidth_ = width;
-    mask_.assign(static_cast<std::size_t>(maskWidth_) * 2 * ofBitmapFont::kAtlasHeight, 0.0f);
+    mask_.assign(atlasFloats, 0.0f);
     const std::vector<unsigned char> atlas = ofBitmapFont::atlasPixels();
-    auto always = [&](int x, int y) {
-        float* t = mask_.data() + (static_cast<std::size_t>(y) * maskWidth_ + x) * 2;
-        t[0] = -HUGE_VALF;
-        t[1] = HUGE_VALF;
-    };
-    for (int y = 0; y < ofBitmapFont::kAtlasHeight; ++y)
-        for (int x = 0; x < ofBitmapFont::kAtlasWidth; ++x)
-            if (atlas[static_cast<std::size_t>(y) * ofBitmapFont::kAtlasWidth + x] >= 128) always(x, y);
-    always(static_cast<int>(kAlwaysU), static_cast<int>(kAlwaysV));
+    for (int i = 0; i < kMaskAtlasTexels; ++i) {
+        // Glyph pixels are set from half intensity on; the row below the atlas keeps everything.
+        if (i >= ofBitmapFont::kAtlasWidth * ofBitmapFont::kAtlasHeight || atlas[static_cast<std::size_t>(i)] >= 128) {
+            mask_[2 * static_cast<std::size_t>(i)] = -HUGE_VALF;
+            mask_[2 * static_cast<std::size_t>(i) + 1] = HUGE_VALF;
+        }
+    }
 }
 
 void ofGLRenderer::beginFrame(int width, int height) {
@@ -145,25 +142,14 @@ void ofGLRenderer::submit(bool frameEnds) {
     bool masked = false;
     for (std::size_t i = first; i < last; ++i) masked = masked || batches_[i].program == ofGLPrograms::MASKED;
     if (masked) {
+        glBindBuffer(GL_TEXTURE_BUFFER, maskBuffers_[chunk]);
+        glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(mask_.size() * sizeof(float)), mask_.data(),
+                     GL_STREAM_DRAW);
+        glBindBuffer(GL_TEXTURE_BUFFER, 0);
         glActiveTexture(GL_TEXTURE0 + ofGLPrograms::kMaskUnit);
-        glBindTexture(GL_TEXTURE_2D, maskTextures_[chunk]);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        const std::size_t atlasFloats = static_cast<std::size_t>(maskWidth_) * 2 * ofBitmapFont::kAtlasHeight;
-        if (maskTextureWidth_[chunk] != maskWidth_ || maskTextureRows_[chunk] < heightRows_) {
-            // New storage, with room to spare so that it is seldom made again, and the atlas in it.
-            const int rows = std::min(std::max(heightRows_ * 2, 16), maxTextureSize_ - ofBitmapFont::kAtlasHeight);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RG32F, maskWidth_, ofBitmapFont::kAtlasHeight + rows, 0, GL_RG, GL_FLOAT,
-                         nullptr);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, maskWidth_, ofBitmapFont::kAtlasHeight, GL_RG, GL_FLOAT, mask_.data());
-            maskTextureWidth_[chunk] = maskWidth_;
-            maskTextureRows_[chunk] = rows;
-        }
-        if (heightRows_ > 0)
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, ofBitmapFont::kAtlasHeight, maskWidth_, heightRows_, GL_RG, GL_FLOAT,
-                            mask_.data() + atlasFloats);
+        glBindTexture(GL_TEXTURE_BUFFER, maskTextures_[chunk]);
     }
-    mask_.resize(static_cast<std::size_t>(maskWidth_) * 2 * ofBitmapFont::kAtlasHeight);
-    heightRows_ = 0;
+    resetMask();
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     // A fresh store for every chunk: the driver need not wait for earlier draws to finish with it.
@@ -218,7 +204,7 @@ void ofGLRenderer::submit(bool frameEnds) {
                 break;
         }
         if (program != b.program) {
-            programs_->use(b.program, w, h, fbh);
+            programs_->use(b.program, w, h, fbh, fbWidth_);
             program = b.program;
         }
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.vertices.size()));

@@ -54,8 +54,8 @@ void ofGLRenderer::drawPolygon(const std::vector<ofVec2f>& outline) {
         case PolygonPath::COLUMNS: fillColumns(v, false); break;
         case PolygonPath::HEIGHTS:
             // Past what one texture holds, the column quads give the same pixels.
-            fillColumns(v, heightRows_ < std::min(kMaxHeightRows, maxTextureSize_ - ofBitmapFont::kAtlasHeight) &&
-                               maskWidth_ <= maxTextureSize_);
+            fillColumns(v, heightRows_ < kMaxHeightRows && static_cast<double>(heightRows_ + 1) * fbWidth_ <=
+                                                                    maxMaskTexels_ - kMaskAtlasTexels);
             break;
         default: fillStencil(v); break;
     }
@@ -142,7 +142,7 @@ void ofGLRenderer::fillColumns(const std::vector<ofVec2f>& v, bool heightTexture
     float* row = nullptr;
     double yMin = ys[0], yMax = ys[0];
     if (heightTexture) {
-        const std::size_t rowSize = static_cast<std::size_t>(maskWidth_) * 2;
+        const std::size_t rowSize = static_cast<std::size_t>(fbWidth_) * 2;
         mask_.resize(mask_.size() + rowSize, 0.0f);
         row = mask_.data() + (mask_.size() - rowSize);
     }
@@ -173,7 +173,7 @@ void ofGLRenderer::fillColumns(const std::vector<ofVec2f>& v, bool heightTexture
     if (heightTexture) {
         const float left = static_cast<float>(j0) * inv, right = static_cast<float>(j1) * inv;
         const float top = static_cast<float>(std::floor(yMin)) * inv, bottom = static_cast<float>(std::ceil(yMax)) * inv;
-        const float r = static_cast<float>(ofBitmapFont::kAtlasHeight + heightRows_++) + 0.5f;
+        const float r = static_cast<float>(heightRows_++) + 0.5f;
         for (const ofVec2f& p : {ofVec2f(left, top), ofVec2f(right, top), ofVec2f(right, bottom), ofVec2f(left, top),
                                  ofVec2f(right, bottom), ofVec2f(left, bottom)})
             vertex(p.x, p.y, c, -1.0f, r);  // u < 0: the fragment's own column of row r
