@@ -153,7 +153,6 @@ private:
     static_assert(kMaskAtlasTexels == ofGLPrograms::kMaskAtlasTexels, "the masked shader's layout");
     // Sets mask_ to the atlas rows.
     void resetMask();
-    std::vector<double> snappedX_, snappedY_;  // scratch of fillColumns: vertices in framebuffer pixels
     float pixelScale_ = 1.0f;
     bool fontBound_ = false;
     PolygonPath polygonPath_ = PolygonPath::AUTO;

@@ -119,18 +119,18 @@ void ofGLRenderer::fillStrip(const std::vector<ofVec2f>& v) {
 void ofGLRenderer::fillColumns(const std::vector<ofVec2f>& v, bool heightTexture) {
     const double s = pixelScale_;
     const std::size_t n = v.size();
-    std::vector<double>& xs = snappedX_;
-    std::vector<double>& ys = snappedY_;
-    xs.resize(n);
-    ys.resize(n);
-    double ysMin = HUGE_VAL, ysMax = -HUGE_VAL;
-    for (std::size_t i = 0; i < n; ++i) {
-        xs[i] = snap(v[i].x * s);
-        ys[i] = snap(v[i].y * s);
-        ysMin = std::min(ysMin, ys[i]);
-        ysMax = std::max(ysMax, ys[i]);
+    // A vertex as the rasterizer puts it, in framebuffer pixels. Only the vertices of the segments under
+    // column centres are needed, so they are snapped as the walk reaches them. Snapping keeps order, so
+    // the extremes of the snapped heights are the snapped extremes.
+    const auto sx = [&](std::size_t k) { return snap(v[k].x * s); };
+    const auto sy = [&](std::size_t k) { return snap(v[k].y * s); };
+    float rawMin = v[0].y, rawMax = v[0].y;
+    for (const ofVec2f& p : v) {
+        rawMin = std::min(rawMin, p.y);
+        rawMax = std::max(rawMax, p.y);
     }
-    const double cx0 = xs[0], cy0 = ys[0], cx1 = xs[n - 1], cy1 = ys[n - 1];
+    const double ysMin = snap(rawMin * s), ysMax = snap(rawMax * s);
+    const double cx0 = sx(0), cy0 = sy(0), cx1 = sx(n - 1), cy1 = sy(n - 1);
     if (!(cx1 > cx0)) return;
     // Columns whose centre lies in [first vertex, last vertex), within the framebuffer.
     const double fbw = fbWidth_;
@@ -140,7 +140,7 @@ void ofGLRenderer::fillColumns(const std::vector<ofVec2f>& v, bool heightTexture
     const ofColor c = getStyle().color;
     const float inv = static_cast<float>(1.0 / s);
     float* row = nullptr;
-    double yMin = ys[0], yMax = ys[0];
+    double yMin = cy0, yMax = cy0;
     if (heightTexture) {
         const std::size_t rowSize = static_cast<std::size_t>(fbWidth_) * 2;
         mask_.resize(mask_.size() + rowSize, 0.0f);
@@ -149,12 +149,24 @@ void ofGLRenderer::fillColumns(const std::vector<ofVec2f>& v, bool heightTexture
     batch(BatchKind::DRAW, heightTexture ? Shading::HEIGHTS : Shading::PLAIN,
           {static_cast<float>(j0) * inv, static_cast<float>(std::floor(ysMin)) * inv, static_cast<float>(j1) * inv,
            static_cast<float>(std::ceil(ysMax)) * inv});
+    // The walk's segment [i, i + 1], snapped.
     std::size_t i = 0;
+    double x0 = cx0, y0 = cy0, x1 = sx(1), y1 = sy(1);
     for (long j = j0; j < j1; ++j) {
         const double cx = static_cast<double>(j) + 0.5;
-        while (i + 2 < n && xs[i + 1] <= cx) ++i;
-        const double dx = xs[i + 1] - xs[i];
-        const double curve = dx > 0 ? ys[i] + (ys[i + 1] - ys[i]) * ((cx - xs[i]) / dx) : ys[i + 1];
+        // snap(x) <= cx, that is round(x * 256) <= cx * 256, holds exactly when x * 256 < cx * 256 + 0.5.
+        const double limit = cx * kSubpixels + 0.5;
+        if (i + 2 < n && v[i + 1].x * s * kSubpixels < limit) {
+            const std::size_t from = i;
+            do ++i;
+            while (i + 2 < n && v[i + 1].x * s * kSubpixels < limit);
+            x0 = i == from + 1 ? x1 : sx(i);
+            y0 = i == from + 1 ? y1 : sy(i);
+            x1 = sx(i + 1);
+            y1 = sy(i + 1);
+        }
+        const double dx = x1 - x0;
+        const double curve = dx > 0 ? y0 + (y1 - y0) * ((cx - x0) / dx) : y1;
         const double base = cy0 + (cy1 - cy0) * ((cx - cx0) / (cx1 - cx0));
         const double lo = std::min(curve, base), hi = std::max(curve, base);
         if (heightTexture) {
