@@ -23,7 +23,10 @@ bool overlap(const B& a, const B& b) {
 ofGLRenderer::Batch& ofGLRenderer::batch(BatchKind kind, Shading shading, const Bounds& bounds) {
     // A pixel wider on each side: the rasterizer snaps vertices, and a pixel centre on a box's edge may
     // be lit by either box.
-    const Bounds b{bounds.x0 - 1, bounds.y0 - 1, bounds.x1 + 1, bounds.y1 + 1};
+    Bounds b{bounds.x0 - 1, bounds.y0 - 1, bounds.x1 + 1, bounds.y1 + 1};
+    // Where a coordinate is NaN the triangles could lie anywhere.
+    if (std::isnan(b.x0) || std::isnan(b.y0) || std::isnan(b.x1) || std::isnan(b.y1))
+        b = {-HUGE_VALF, -HUGE_VALF, HUGE_VALF, HUGE_VALF};
     pendingArea_ += std::max(0.0, static_cast<double>(b.x1 - b.x0) * static_cast<double>(b.y1 - b.y0));
     const ofBlendMode blend = getStyle().blendingMode;
     if (kind == BatchKind::DRAW) {

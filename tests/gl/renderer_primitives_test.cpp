@@ -287,6 +287,58 @@ TEST_F(PrimitivesTest, FrameIsBatchedIntoFewDrawCalls) {
     EXPECT_LE(stats.drawCalls, 2u);  // the full-window gradient in the plain program, the rest in the masked one
 }
 
+// Batching may draw a primitive before earlier ones of another state only where they do not overlap:
+// overlapping curves (height-texture fills), rectangles and text keep their drawing order also when a
+// blend-mode change between them lets a later curve join an earlier curve's batch.
+TEST_F(PrimitivesTest, OverlappingPrimitivesKeepTheirOrderAcrossBatches) {
+    const auto band = [](float top, float bottom) {  // a long x-monotone outline filling [0, 1024] x [top, bottom]
+        ofBeginShape();
+        ofVertex(0, bottom);
+        for (int i = 0; i <= 40; ++i) ofVertex(i * 25.6f, top);
+        ofVertex(1024, bottom);
+        ofEndShape(false);
+    };
+    const RgbImage img = gWindow->frame([&] {
+        ofBackground(0, 0, 0);
+        ofSetColor(255, 0, 0);
+        band(100, 200);
+        ofDisableAlphaBlending();
+        ofSetColor(0, 255, 0);
+        ofDrawRectangle(100, 150, 100, 100);
+        ofEnableAlphaBlending();
+        ofSetColor(0, 0, 255);
+        band(180, 300);
+        ofSetColor(255, 255, 255);
+        ofDrawBitmapString("@@@@", 400, 111);
+        ofDisableAlphaBlending();
+        ofSetColor(0, 255, 255);
+        ofDrawRectangle(400, 100, 12, 14);
+        ofEnableAlphaBlending();
+        ofSetColor(255, 255, 255);
+        ofDrawBitmapString("@@@@", 400, 131);
+        ofSetColor(255, 255, 255, 128);
+        band(280, 320);
+        ofSetColor(255, 0, 255);
+        band(600, 700);  // overlaps nothing: may join the first curves' batch
+    });
+    EXPECT_EQ(img.at(150, 160), 0x00ff00u);  // the rectangle over the first curve
+    EXPECT_EQ(img.at(150, 190), 0x0000ffu);  // the second curve over the rectangle
+    EXPECT_EQ(img.at(50, 190), 0x0000ffu);
+    EXPECT_EQ(img.at(50, 120), 0xff0000u);
+    EXPECT_EQ(img.at(405, 105), 0x00ffffu);  // the rectangle over the glyphs
+    bool glyphPixel = false;                  // the glyphs right of it still drawn, and those below it
+    for (int x = 412; x < 432; ++x)
+        for (int y = 100; y < 114; ++y) glyphPixel = glyphPixel || img.at(x, y) == 0xffffffu;
+    EXPECT_TRUE(glyphPixel);
+    glyphPixel = false;
+    for (int x = 400; x < 412; ++x)
+        for (int y = 120; y < 134; ++y) glyphPixel = glyphPixel || img.at(x, y) == 0xffffffu;
+    EXPECT_TRUE(glyphPixel);
+    EXPECT_EQ(img.at(50, 290), 0x8080ffu);   // translucent white over the second curve
+    EXPECT_EQ(img.at(50, 310), 0x808080u);   // and over the background
+    EXPECT_EQ(img.at(50, 650), 0xff00ffu);
+}
+
 // On a HiDPI screen the app keeps its window-pixel coordinates and every primitive covers scale times as
 // many framebuffer pixels.
 TEST_F(PrimitivesTest, PixelScaleEnlargesWithoutMovingCoordinates) {
