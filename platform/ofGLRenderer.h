@@ -1,17 +1,17 @@
 // The OpenGL 3.3 core renderer behind the drawing calls. A frame's geometry is collected as triangles
 // into batches, one per run of state (blend mode, kind of fragment, stencil pass, clear); a primitive joins
 // an earlier batch of its state when it overlaps nothing drawn since, so a frame of many rows takes a few
-// draw calls. Batches go to GL in a few chunks during the frame, each flushed at once, so a software
-// rasterizer fills the early rows while the later ones are still being built; endFrame sends the rest.
+// draw calls. Batches go to GL in chunks during the frame, each flushed at once, so that a software
+// rasterizer fills the first (the clear and a full-window background) while the rows are still being
+// built; endFrame sends the rest.
 // Geometry in ofGLRenderer.cpp, polygons in ofGLRendererPolygons.cpp, batches and submission in
 // ofGLRendererBatches.cpp. Main thread only, with the window's GL context current.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
-
 #include <memory>
+#include <vector>
 
 #include "ofBaseRenderer.h"
 #include "ofBitmapFont.h"
