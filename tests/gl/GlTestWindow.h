@@ -3,6 +3,7 @@
 #pragma once
 
 #include <epoxy/gl.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
@@ -63,6 +64,23 @@ private:
     XvfbSession xvfb_;
     ofAppGLFWWindow window_;
     std::shared_ptr<ofGLRenderer> renderer_;
+};
+
+// A test suite that shares one window: opened before its first case, closed after its last. Each case
+// starts by checking that the window is there.
+class GlWindowSuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { gWindow = new GlTestWindow(); }
+    static void TearDownTestSuite() {
+        delete gWindow;
+        gWindow = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(gWindow->xvfb().ok()) << gWindow->xvfb().error();
+        ASSERT_TRUE(gWindow->ok()) << "no OpenGL 3.3 core window on " << gWindow->xvfb().display();
+    }
+
+    static inline GlTestWindow* gWindow = nullptr;
 };
 
 }  // namespace vexlo_test

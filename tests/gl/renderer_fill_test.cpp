@@ -16,18 +16,11 @@ using Path = ofGLRenderer::PolygonPath;
 
 namespace {
 
-GlTestWindow* gWindow = nullptr;
-
-class FillTest : public ::testing::Test {
+class FillTest : public vexlo_test::GlWindowSuite {
 protected:
-    static void SetUpTestSuite() { gWindow = new GlTestWindow(); }
-    static void TearDownTestSuite() {
-        delete gWindow;
-        gWindow = nullptr;
-    }
     void SetUp() override {
-        ASSERT_TRUE(gWindow->xvfb().ok()) << gWindow->xvfb().error();
-        ASSERT_TRUE(gWindow->ok()) << "no OpenGL 3.3 core window on " << gWindow->xvfb().display();
+        GlWindowSuite::SetUp();
+        if (HasFatalFailure()) return;
         gWindow->renderer().setPolygonPath(Path::AUTO);
     }
 

@@ -16,18 +16,11 @@ using vexlo_test::RgbImage;
 
 namespace {
 
-GlTestWindow* gWindow = nullptr;
-
-class PrimitivesTest : public ::testing::Test {
+class PrimitivesTest : public vexlo_test::GlWindowSuite {
 protected:
-    static void SetUpTestSuite() { gWindow = new GlTestWindow(); }
-    static void TearDownTestSuite() {
-        delete gWindow;
-        gWindow = nullptr;
-    }
     void SetUp() override {
-        ASSERT_TRUE(gWindow->xvfb().ok()) << gWindow->xvfb().error();
-        ASSERT_TRUE(gWindow->ok()) << "no OpenGL 3.3 core window on " << gWindow->xvfb().display();
+        GlWindowSuite::SetUp();
+        if (HasFatalFailure()) return;
         ofSetColor(255, 255, 255);
         ofSetLineWidth(1);
         ofFill();
