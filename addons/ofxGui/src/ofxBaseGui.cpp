@@ -33,6 +33,17 @@ void ofxBaseGui::draw() {
     render();
 }
 
+bool ofxBaseGui::mousePressed(ofMouseEventArgs& args) { return setValue(args.x, args.y, true); }
+
+// A drag reaches no control below this one while this one holds the press.
+bool ofxBaseGui::mouseDragged(ofMouseEventArgs& args) { return setValue(args.x, args.y, false); }
+
+bool ofxBaseGui::mouseReleased(ofMouseEventArgs&) {
+    const bool took = active_;
+    active_ = false;
+    return took;
+}
+
 void ofxBaseGui::setName(const std::string& name) {
     name_ = name;
     setNeedsRedraw();

@@ -65,12 +65,13 @@ public:
     // True in the frame of the last draw (or of construction) and in the frame after it.
     bool isGuiDrawing() const;
 
-    // Mouse handlers; true uses the event up.
-    virtual bool mousePressed(ofMouseEventArgs& args) = 0;
-    virtual bool mouseDragged(ofMouseEventArgs& args) = 0;
-    virtual bool mouseReleased(ofMouseEventArgs& args) = 0;
-    virtual bool mouseMoved(ofMouseEventArgs& args) = 0;
-    virtual bool mouseScrolled(ofMouseEventArgs& args) = 0;
+    // Mouse handlers; true uses the event up. A single control answers a press or a drag with its
+    // setValue, uses up the release of a press it took, and ignores moves and scrolls; groups override.
+    virtual bool mousePressed(ofMouseEventArgs& args);
+    virtual bool mouseDragged(ofMouseEventArgs& args);
+    virtual bool mouseReleased(ofMouseEventArgs& args);
+    virtual bool mouseMoved(ofMouseEventArgs&) { return false; }
+    virtual bool mouseScrolled(ofMouseEventArgs&) { return false; }
     virtual bool mouseEntered(ofMouseEventArgs&) { return false; }
     virtual bool mouseExited(ofMouseEventArgs&) { return false; }
 

@@ -20,11 +20,6 @@ public:
     // What the label shows: "name: value".
     std::string getText() const { return name_ + ": " + value_.get(); }
 
-    bool mousePressed(ofMouseEventArgs&) override { return false; }
-    bool mouseDragged(ofMouseEventArgs&) override { return false; }
-    bool mouseReleased(ofMouseEventArgs&) override { return false; }
-    bool mouseMoved(ofMouseEventArgs&) override { return false; }
-    bool mouseScrolled(ofMouseEventArgs&) override { return false; }
 
 protected:
     void generateDraw() override;

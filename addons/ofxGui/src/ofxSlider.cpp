@@ -38,23 +38,6 @@ T ofxSlider<T>::valueAt(float x) const {
     }
 }
 
-template <typename T>
-bool ofxSlider<T>::mousePressed(ofMouseEventArgs& args) {
-    return setValue(args.x, args.y, true);
-}
-
-template <typename T>
-bool ofxSlider<T>::mouseDragged(ofMouseEventArgs& args) {
-    return setValue(args.x, args.y, false);
-}
-
-template <typename T>
-bool ofxSlider<T>::mouseReleased(ofMouseEventArgs&) {
-    const bool took = active_;
-    active_ = false;
-    return took;
-}
-
 // A press inside takes the slider and sets the value; drags set it while the slider holds the press,
 // wherever the mouse is, so that dragging past an end gives that end.
 template <typename T>

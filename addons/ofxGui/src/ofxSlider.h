@@ -39,11 +39,6 @@ public:
     // The value at window x: left edge min, right edge max, clamped beyond them.
     T valueAt(float x) const;
 
-    bool mousePressed(ofMouseEventArgs& args) override;
-    bool mouseDragged(ofMouseEventArgs& args) override;
-    bool mouseReleased(ofMouseEventArgs& args) override;
-    bool mouseMoved(ofMouseEventArgs&) override { return false; }
-    bool mouseScrolled(ofMouseEventArgs&) override { return false; }
 
 protected:
     void generateDraw() override;

@@ -19,17 +19,6 @@ ofRectangle ofxToggle::getCheckboxRect() const {
     return ofRectangle(rect_.x + 1, rect_.y + 1, rect_.height - 2, rect_.height - 2);
 }
 
-bool ofxToggle::mousePressed(ofMouseEventArgs& args) { return setValue(args.x, args.y, true); }
-
-// A drag neither flips the toggle nor reaches controls below it while the toggle holds the press.
-bool ofxToggle::mouseDragged(ofMouseEventArgs& args) { return setValue(args.x, args.y, false); }
-
-bool ofxToggle::mouseReleased(ofMouseEventArgs&) {
-    const bool took = active_;
-    active_ = false;
-    return took;
-}
-
 bool ofxToggle::setValue(float x, float y, bool press) {
     if (!isGuiDrawing()) {
         active_ = false;

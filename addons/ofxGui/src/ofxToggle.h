@@ -33,11 +33,6 @@ public:
     // The check box in window pixels: a square one pixel inside the control's top-left corner.
     ofRectangle getCheckboxRect() const;
 
-    bool mousePressed(ofMouseEventArgs& args) override;
-    bool mouseDragged(ofMouseEventArgs& args) override;
-    bool mouseReleased(ofMouseEventArgs& args) override;
-    bool mouseMoved(ofMouseEventArgs&) override { return false; }
-    bool mouseScrolled(ofMouseEventArgs&) override { return false; }
 
 protected:
     void generateDraw() override;
