@@ -45,16 +45,27 @@ BENCHMARK_TEMPLATE(BM_AddData, LineGraph)->Apply(AddDataArgs);
 BENCHMARK_TEMPLATE(BM_AddData, LineGraphHistory)->Apply(AddDataArgs);
 BENCHMARK_TEMPLATE(BM_AddData, ScopeWithHistory)->Apply(AddDataArgs);
 
-// One frame's draw of 64 rows of 4,095 values each, in a 1024 by 768 area, recorded call by call.
-template <class Kind>
-void BM_Draw64Rows(benchmark::State& st) {
+// A 1024 by 768 area at history size 4096.
+Graph::GraphState drawState() {
     Graph::GraphState state;
     state.area = ofRectangle(0, 0, 1024, 768);
     state.historySize = 4096;
-    Kind graph(&state);
+    return state;
+}
+
+// 64 rows of 4,095 values each, between -1 and 1.
+void fill64Rows(Graph& graph) {
     std::vector<double> values(4095);
     for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<double>(i % 100) / 50.0 - 1.0;
     for (int row = 0; row < 64; ++row) graph.addData("/bench/x" + std::to_string(row), values);
+}
+
+// One frame's draw of 64 rows of 4,095 values each, in a 1024 by 768 area, recorded call by call.
+template <class Kind>
+void BM_Draw64Rows(benchmark::State& st) {
+    Graph::GraphState state = drawState();
+    Kind graph(&state);
+    fill64Rows(graph);
     auto rec = std::make_shared<ofRecordingRenderer>();
     ofSetCurrentRenderer(rec);
     for (auto _ : st) {
@@ -75,13 +86,9 @@ BENCHMARK_TEMPLATE(BM_Draw64Rows, ScopeWithHistory)->Unit(benchmark::kMillisecon
 // The same draw into the renderer that keeps the style and draws nothing: the graphs' own share.
 template <class Kind>
 void BM_Draw64RowsNullRenderer(benchmark::State& st) {
-    Graph::GraphState state;
-    state.area = ofRectangle(0, 0, 1024, 768);
-    state.historySize = 4096;
+    Graph::GraphState state = drawState();
     Kind graph(&state);
-    std::vector<double> values(4095);
-    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<double>(i % 100) / 50.0 - 1.0;
-    for (int row = 0; row < 64; ++row) graph.addData("/bench/x" + std::to_string(row), values);
+    fill64Rows(graph);
     ofSetCurrentRenderer(nullptr);
     for (auto _ : st) graph.draw();
 }
