@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -201,6 +202,48 @@ TEST_F(ViewerTest, BurstOfTwentyThousandRouteKeysThenEscapeEndsAtOnce) {
     EXPECT_TRUE(waitFor([&](const RgbImage& img) { return !noticeShown(img); }));
     ASSERT_EQ(xdo({"key", "Escape"}), 0);
     EXPECT_EQ(viewer->wait(5s), std::optional<int>(0)) << viewer->errors();
+}
+
+// Floods 127.0.0.1:8338 from a thread with bundles of 2,000 small messages, far more than a viewer
+// drains, until stop() or `limit` has passed. No real sender we have sends this fast.
+class Flood {
+public:
+    explicit Flood(std::chrono::seconds limit) {
+        thread_ = std::thread([this, limit] {
+            OscBytes bundle;
+            bundle.bundleHeader();
+            for (int i = 0; i < 2000; ++i) bundle.element(OscBytes().str("/flood/x").str(",i").i32(i));
+            const auto until = std::chrono::steady_clock::now() + limit;
+            while (!stop_.load() && std::chrono::steady_clock::now() < until) sendDatagram(8338, bundle.get());
+        });
+    }
+    ~Flood() { stop(); }
+    void stop() {
+        stop_.store(true);
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// Under a flood the queue never runs empty, so a drain that waits for it to do so never ends: Escape and
+// SIGTERM used to wait for the end of the flood. Now each ends the viewer within about a second.
+TEST_F(ViewerTest, UnderAFloodSigtermEndsTheViewerAtOnce) {
+    ASSERT_TRUE(waitFor([&](const RgbImage& img) { return noticeShown(img); }));
+    Flood flood(20s);
+    std::this_thread::sleep_for(2s);
+    viewer->signal(SIGTERM);
+    EXPECT_EQ(viewer->wait(3s), std::optional<int>(0));
+}
+
+TEST_F(ViewerTest, UnderAFloodEscapeEndsTheViewerAtOnce) {
+    ASSERT_TRUE(waitFor([&](const RgbImage& img) { return noticeShown(img); }));
+    Flood flood(20s);
+    std::this_thread::sleep_for(2s);
+    ASSERT_EQ(xdo({"key", "Escape"}), 0);
+    EXPECT_EQ(viewer->wait(3s), std::optional<int>(0));
 }
 
 // The viewer's output into a pipe whose reader goes away (as `vexlo 2>&1 | head -n 1`): the writes that
