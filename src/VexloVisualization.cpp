@@ -82,22 +82,29 @@ void VexloVisualization::stack(const std::vector<std::pair<const VexloVisualizer
 }
 
 void VexloVisualization::update() {
-    // The layout that the last new panel of the drain called for, as it stood at that moment.
-    if (layoutPending) {
-        const auto counts = std::move(countsAtNewPanel);
-        stack(&counts);
-    }
     unsigned int sum = 0;
+    bool completed = true;
     for (auto& [key, panel] : panels) {
         panel->update();
         const unsigned int n = panel->getNumGraphs();
         sum += n;
         // A panel without sub-graphs ends the pass; the total and the layout stay as they are.
-        if (n == 0) return;
+        if (n == 0) {
+            completed = false;
+            break;
+        }
     }
-    if (sum != numGraphs) {
+    if (completed && sum != numGraphs) {
         numGraphs = sum;
         updateRep();
+        return;
+    }
+    // Otherwise the layout is the one that the last new panel of the drain called for, as it stood then.
+    // (Stacking after the panels' update() rather than before changes nothing: they do not read their
+    // rectangles, and the stacking above replaces it.)
+    if (layoutPending) {
+        const auto counts = std::move(countsAtNewPanel);
+        stack(&counts);
     }
 }
 
