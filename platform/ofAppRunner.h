@@ -7,8 +7,8 @@
 // Asks for a window of this size; it opens when ofRunApp starts.
 void ofSetupOpenGL(int width, int height, ofWindowMode mode);
 
-// Owns app from here on (and ignores SIGPIPE for the process): setup() once, then frames until Escape, the close button or SIGINT/SIGTERM;
-// then deletes app and shuts the toolkit down. Returns the status given to ofExit, 0 when the loop ended
+// Owns app from here on: setup() once, then frames until Escape, the close button or SIGINT/SIGTERM;
+// then deletes app and shuts the toolkit down. Ignores SIGPIPE for the process from here on. Returns the status given to ofExit, 0 when the loop ended
 // otherwise (Escape, close button, signal), or 1 when no OpenGL window could be opened.
 int ofRunApp(ofBaseApp* app);
 

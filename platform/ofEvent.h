@@ -9,10 +9,10 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <type_traits>
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -58,7 +58,8 @@ public:
     // one unsubscribed soon after (a control set up and then added to a group) costs no map node.
     void add(const void* owner, const of_detail::MethodId& method, Invoker invoke, void* object, int priority) {
         std::lock_guard<std::mutex> lock(mutex_);
-        waiting_.push_back({Identity{owner, method}, Order{priority, nextSubscription_++}, Listener{invoke, object, method}});
+        waiting_.push_back(
+            {Identity{owner, method}, Order{priority, nextSubscription_++}, Listener{invoke, object, method}});
         if (waiting_.size() >= kMaxWaiting) subscribeWaiting();
     }
 
@@ -156,7 +157,7 @@ private:
     }
 
     mutable std::mutex mutex_;
-    mutable OrderMap byOrder_;                                             // calling order
+    mutable OrderMap byOrder_;                                            // calling order
     mutable std::map<Identity, typename OrderMap::iterator> byIdentity_;  // subscribed now
     mutable std::vector<Waiting> waiting_;  // subscriptions not yet in the maps, oldest first
     std::vector<typename OrderMap::iterator> removedDuringNotify_;

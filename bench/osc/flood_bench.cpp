@@ -4,22 +4,23 @@
 // queued and dropped, the time to drain the queue, and the RSS once it is drained (the memory the queue
 // gave back). Run it in a private network namespace.
 // Usage: osc_flood_bench [seconds of flood, default 5 [senders, default 2]]
-#include "ofLog.h"
-#include "ofxOscReceiver.h"
-
 #include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <netinet/in.h>
 #include <string>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
+
+#include "ofLog.h"
+#include "ofxOscReceiver.h"
 
 namespace {
 
@@ -61,7 +62,8 @@ std::size_t flood(int port, Clock::time_point until) {
     const std::vector<unsigned char> bundle = floodBundle();
     std::size_t sent = 0;
     while (Clock::now() < until)
-        if (::sendto(fd, bundle.data(), bundle.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) > 0) ++sent;
+        if (::sendto(fd, bundle.data(), bundle.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) > 0)
+            ++sent;
     ::close(fd);
     return sent;
 }
@@ -98,7 +100,8 @@ int main(int argc, char** argv) {
     double rssAtOneSecond = 0;
     while (Clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (rssAtOneSecond == 0 && Clock::now() - start >= std::chrono::seconds(1)) rssAtOneSecond = memoryMiB("VmRSS:");
+        if (rssAtOneSecond == 0 && Clock::now() - start >= std::chrono::seconds(1))
+            rssAtOneSecond = memoryMiB("VmRSS:");
     }
     for (auto& t : threads) t.join();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the listener takes in what is left
@@ -119,12 +122,14 @@ int main(int argc, char** argv) {
     const double sentMessages = static_cast<double>(bundles.load()) * kMessagesPerBundle;
     const std::uint64_t dropped = droppedOf(receiver, 0);
     const double takenIn = static_cast<double>(queued) + static_cast<double>(dropped);
-    std::printf("flood of %.0f s from %u senders in bundles of %u: %.0f M messages sent, %.1f M taken in by the "
-                "listener (%.1f M a second)\n",
-                seconds, senders, kMessagesPerBundle, sentMessages / 1e6, takenIn / 1e6, takenIn / 1e6 / seconds);
-    std::printf("  RSS before %.0f MiB, after 1 s %.0f MiB, peak %.0f MiB; queued %zu messages, dropped %llu "
-                "(queue full)\n",
-                rssBefore, rssAtOneSecond, rssPeak, queued, static_cast<unsigned long long>(dropped));
+    std::printf(
+        "flood of %.0f s from %u senders in bundles of %u: %.0f M messages sent, %.1f M taken in by the "
+        "listener (%.1f M a second)\n",
+        seconds, senders, kMessagesPerBundle, sentMessages / 1e6, takenIn / 1e6, takenIn / 1e6 / seconds);
+    std::printf(
+        "  RSS before %.0f MiB, after 1 s %.0f MiB, peak %.0f MiB; queued %zu messages, dropped %llu "
+        "(queue full)\n",
+        rssBefore, rssAtOneSecond, rssPeak, queued, static_cast<unsigned long long>(dropped));
     std::printf("  drained in %.2f s; RSS once drained %.0f MiB\n", drainSeconds, rssAfter);
     return 0;
 }

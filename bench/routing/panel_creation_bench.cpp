@@ -39,9 +39,10 @@ void run(int keys, int messagesPerFrame) {
     const auto deleteStart = Clock::now();
     delete vis;
     const double deleting = secondsSince(deleteStart);
-    std::printf("%7d new route keys, %7d a frame: %8.3f s in total, %7.2f us per new panel, slowest frame "
-                "%8.1f ms, %u sub-graphs; deleting them %6.3f s\n",
-                keys, messagesPerFrame, total, total * 1e6 / keys, slowestFrame * 1e3, graphs, deleting);
+    std::printf(
+        "%7d new route keys, %7d a frame: %8.3f s in total, %7.2f us per new panel, slowest frame "
+        "%8.1f ms, %u sub-graphs; deleting them %6.3f s\n",
+        keys, messagesPerFrame, total, total * 1e6 / keys, slowestFrame * 1e3, graphs, deleting);
     std::fflush(stdout);
 }
 
