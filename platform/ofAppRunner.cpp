@@ -176,7 +176,7 @@ int ofRunApp(ofBaseApp* app) {
         renderer->beginFrame(window->getWidth(), window->getHeight());
         app->draw();
         renderer->endFrame();
-        window->swapBuffers();
+        if (!ofIsExitPending()) window->swapBuffers();  // a frame cut short at the end is not shown
         if (s.frameRate != 0) {
             const auto period = framePeriod();
             nextFrame += period;

@@ -109,9 +109,18 @@ void VexloVisualization::update() {
 }
 
 void VexloVisualization::draw() {
-    for (auto& [key, panel] : panels) panel->draw();
+    // Tens of thousands of panels take seconds to draw; once the program is to end, the rest of a frame
+    // that will not be shown is left out, so that Escape and the signals are answered at once.
+    std::size_t drawn = 0;
+    for (auto& [key, panel] : panels) {
+        if (++drawn % 1024 == 0 && ofIsExitPending()) return;
+        panel->draw();
+    }
     if (!guiHidden)
-        for (auto& [key, panel] : panels) panel->drawMenu(area);
+        for (auto& [key, panel] : panels) {
+            if (++drawn % 1024 == 0 && ofIsExitPending()) return;
+            panel->drawMenu(area);
+        }
     if (numGraphs == 0) {
         drawTextLabel("Waiting for OSC messages on port 8338", ofVec2f(area.x + area.width * 0.5f, area.y),
                       ofColor(24, 219, 92, 255), ofColor(255, 157, 117, 255), CENTER, false);
