@@ -1,7 +1,11 @@
 // The value mapping, the filled curve and the zero line of the line-type graphs.
+#include <limits>
+
 #include "graph_test_support.h"
 
 namespace {
+
+const double kMax = std::numeric_limits<double>::max();
 
 struct CurveCase {
     const char* what;
@@ -20,6 +24,15 @@ const CurveCase kCurveCases[] = {
     {"one value", {10, 20, 90, 30}, {0.25}, 0, 1, {{10, 50}, {10, 42.5f}, {55, 42.5f}, {100, 42.5f}, {100, 50}}, false, 50},
     {"symmetric extremes", {0, 100, 200, 80}, {2, -2}, -2, 2,
      {{0, 140}, {0, 100}, {50, 100}, {150, 180}, {200, 180}, {200, 140}}, true, 140},
+    // Huge finite values, where multiplying first would overflow: maximum still reaches the top edge.
+    {"plain 1e308", {0, 0, 100, 50}, {1e308, 5e307}, 0, 1e308,
+     {{0, 50}, {0, 0}, {25, 0}, {75, 25}, {100, 25}, {100, 50}}, false, 50},
+    {"plain largest double", {0, 0, 100, 50}, {kMax, kMax / 4}, 0, kMax,
+     {{0, 50}, {0, 0}, {25, 0}, {75, 37.5f}, {100, 37.5f}, {100, 50}}, false, 50},
+    {"symmetric 1e308", {0, 100, 200, 80}, {-1e308, 0, 1e308, -1}, -1e308, 1e308,
+     {{0, 140}, {0, 180}, {25, 180}, {75, 140}, {125, 100}, {175, 140}, {200, 140}, {200, 140}}, true, 140},
+    {"symmetric largest double", {0, 100, 200, 80}, {kMax, -kMax, kMax / 2, 0}, -1, kMax,
+     {{0, 140}, {0, 100}, {25, 100}, {75, 180}, {125, 120}, {175, 140}, {200, 140}, {200, 140}}, true, 140},
 };
 
 class FilledCurveTest : public RecordingTest {
