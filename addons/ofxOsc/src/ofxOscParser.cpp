@@ -148,20 +148,34 @@ struct Parser {
         return end - p >= 8 && std::memcmp(p, "#bundle", 8) == 0;
     }
 
-    bool bundle(const unsigned char* p, const unsigned char* end, int depth) {
-        if (depth > ofxOscMaxBundleDepth) return fail(Error::bundleTooDeep, p);
+    // The bundle at p (whose "#bundle" has been seen), with the bundles inside it at their places. Nesting
+    // is bounded only by the datagram (20 bytes a level, so about 3,275 levels in the largest one), so it
+    // is walked with an explicit stack of the open bundles' ends rather than by recursion.
+    bool bundle(const unsigned char* p, const unsigned char* end) {
         if (end - p < 16) return fail(Error::truncatedBundle, p);
         p += 16;  // "#bundle\0" and the time tag, which delays nothing here
-        while (p < end) {
-            if (end - p < 4) return fail(Error::badBundleElementSize, p);
+        std::vector<const unsigned char*> open{end};  // ends of the bundles entered, outermost first
+        while (!open.empty()) {
+            const unsigned char* bundleEnd = open.back();
+            if (p == bundleEnd) {  // an element never runs past its bundle's end
+                open.pop_back();
+                continue;
+            }
+            if (bundleEnd - p < 4) return fail(Error::badBundleElementSize, p);
             const std::int32_t size = static_cast<std::int32_t>(loadBe32(p));
-            if (size <= 0 || size % 4 != 0 || static_cast<std::size_t>(size) > static_cast<std::size_t>(end - p - 4))
+            if (size <= 0 || size % 4 != 0 ||
+                static_cast<std::size_t>(size) > static_cast<std::size_t>(bundleEnd - p - 4))
                 return fail(Error::badBundleElementSize, p);
             const unsigned char* element = p + 4;
             const unsigned char* elementEnd = element + size;
-            if (!(isBundle(element, elementEnd) ? bundle(element, elementEnd, depth + 1) : message(element, elementEnd)))
-                return false;
-            p = elementEnd;
+            if (isBundle(element, elementEnd)) {
+                if (elementEnd - element < 16) return fail(Error::truncatedBundle, element);
+                open.push_back(elementEnd);
+                p = element + 16;
+            } else {
+                if (!message(element, elementEnd)) return false;
+                p = elementEnd;
+            }
         }
         return true;
     }
@@ -186,7 +200,6 @@ const char* ofxOscParseErrorText(ofxOscParseError error) {
         case Error::trailingBytes: return "bytes after the last argument";
         case Error::truncatedBundle: return "bundle without its time tag";
         case Error::badBundleElementSize: return "bundle element size zero, negative, past the end or not a multiple of four";
-        case Error::bundleTooDeep: return "bundles nested too deep";
     }
     return "unknown error";
 }
@@ -206,7 +219,7 @@ ofxOscParseResult ofxOscParseDatagram(const void* data, std::size_t size, std::v
     const std::size_t outBefore = out.size();
     const std::size_t skippedBefore = skipped ? skipped->size() : 0;
     const unsigned char* end = p + size;
-    const bool ok = Parser::isBundle(p, end) ? parser.bundle(p, end, 1) : parser.message(p, end);
+    const bool ok = Parser::isBundle(p, end) ? parser.bundle(p, end) : parser.message(p, end);
     if (!ok) {
         out.resize(outBefore);
         if (skipped) skipped->resize(skippedBefore);
