@@ -84,6 +84,17 @@ TEST_F(BarChartTest, HugeFiniteValuesAreDrawn) {
     }
 }
 
+// Seven bars across 1024 px: the slot (146.285721) is divided in single precision, each x summed in double
+// precision; summed in single precision, the fourth and sixth bars would stand at 443.428619 and 736.
+TEST_F(BarChartTest, XPositionsAreSummedInDoublePrecision) {
+    addValues(chart, "/a", {0.5, 1, 0.25, 0.75, 0.125, 1, 0});
+    const float w = 137.142868f;
+    EXPECT_EQ(bars(), (std::vector<std::vector<float>>{
+                          F({4.57142878f, 768, w, -384}), F({150.857147f, 768, w, -768}), F({297.142883f, 768, w, -192}),
+                          F({443.428589f, 768, w, -576}), F({589.714294f, 768, w, -96}), F({736.000061f, 768, w, -768}),
+                          F({882.285767f, 768, w, 0})}));
+}
+
 TEST_F(BarChartTest, ZeroLineLiesOverTheBars) {
     addValues(chart, "/a", {-2, 1});
     rec->clearCalls();
