@@ -147,7 +147,7 @@ constexpr int kDeepestBundle = 3275;
 TEST(OscParser, BundlesNestedAsDeepAsADatagramHoldsAreDelivered) {
     const OscBytes deepest = OscBytes::nestedBundles(OscBytes().str("/"), kDeepestBundle);
     ASSERT_EQ(deepest.size(), 65504u);
-    for (const int depth : {1, 16, 17, 100, kDeepestBundle}) {
+    for (const int depth : {1, 16, 17, 32, 33, 100, kDeepestBundle}) {  // 32 levels are kept in place
         const OscBytes b = OscBytes::nestedBundles(message("/deep", 1), depth);
         std::vector<ofxOscMessage> out;
         ASSERT_TRUE(parse(b, out).ok()) << depth;

@@ -23,6 +23,32 @@ bool allZero(const unsigned char* p, std::size_t n) {
     return true;
 }
 
+// The ends of the bundles entered and not yet left, outermost first: the usual few in place, deeper ones
+// on the heap, so that a datagram without deep nesting allocates nothing here.
+class OpenBundles {
+public:
+    bool empty() const { return count_ == 0; }
+    void push(const unsigned char* end) {
+        if (count_ < kInPlace) {
+            inPlace_[count_] = end;
+        } else {
+            deeper_.push_back(end);
+        }
+        ++count_;
+    }
+    const unsigned char* innermostEnd() const { return count_ > kInPlace ? deeper_.back() : inPlace_[count_ - 1]; }
+    void pop() {
+        if (count_ > kInPlace) deeper_.pop_back();
+        --count_;
+    }
+
+private:
+    static constexpr std::size_t kInPlace = 32;
+    const unsigned char* inPlace_[kInPlace];
+    std::vector<const unsigned char*> deeper_;  // levels past kInPlace
+    std::size_t count_ = 0;
+};
+
 struct Parser {
     const unsigned char* begin;  // start of the datagram, for offsets in errors
     std::vector<ofxOscMessage>& out;
@@ -154,11 +180,12 @@ struct Parser {
     bool bundle(const unsigned char* p, const unsigned char* end) {
         if (end - p < 16) return fail(Error::truncatedBundle, p);
         p += 16;  // "#bundle\0" and the time tag, which delays nothing here
-        std::vector<const unsigned char*> open{end};  // ends of the bundles entered, outermost first
+        OpenBundles open;
+        open.push(end);
         while (!open.empty()) {
-            const unsigned char* bundleEnd = open.back();
+            const unsigned char* bundleEnd = open.innermostEnd();
             if (p == bundleEnd) {  // an element never runs past its bundle's end
-                open.pop_back();
+                open.pop();
                 continue;
             }
             if (bundleEnd - p < 4) return fail(Error::badBundleElementSize, p);
@@ -170,7 +197,7 @@ struct Parser {
             const unsigned char* elementEnd = element + size;
             if (isBundle(element, elementEnd)) {
                 if (elementEnd - element < 16) return fail(Error::truncatedBundle, element);
-                open.push_back(elementEnd);
+                open.push(elementEnd);
                 p = element + 16;
             } else {
                 if (!message(element, elementEnd)) return false;
