@@ -89,8 +89,7 @@ protected:
 
     // Reads the region until the predicate holds (true) or 20 s pass (false): the machine may be busy.
     // The predicate sees the region with its own origin at (0, 0).
-    bool waitFor(const std::function<bool(const RgbImage&)>& pred, int x = 0, int y = 0, int w = 1024,
-                 int h = 768) {
+    bool waitFor(const std::function<bool(const RgbImage&)>& pred, int x = 0, int y = 0, int w = 1024, int h = 768) {
         const auto deadline = std::chrono::steady_clock::now() + 20s;
         while (std::chrono::steady_clock::now() < deadline) {
             const RgbImage img = shot(x, y, w, h);
@@ -182,7 +181,6 @@ TEST_F(MenuInputTest, ControlGoneFromThePictureTakesNoClick) {
         click(5, 25);  // where the route-key toggle was
         xdo("key h");
         ASSERT_TRUE(waitFor([&](const RgbImage& img) { return toggleShown(img); }, 0, 20, 200, 18));
-        std::this_thread::sleep_for(50ms);
         EXPECT_FALSE(menuShownAt(shot(), 0)) << "the hidden route-key toggle was switched on";
         if (HasFailure()) return;
     }
@@ -202,10 +200,14 @@ TEST_F(MenuInputTest, KeyCWhileDataStreamsStacksThePanelsAgain) {
         std::fprintf(file, "%08x.%08x %s f 1.0\n", base + static_cast<unsigned>(t), fraction, i % 2 ? "/b/x" : "/a/x");
     }
     std::fclose(file);
+    struct Remove {
+        const char* path;
+        ~Remove() { unlink(path); }
+    } cleanup{path};
     ChildProcess sender({"oscsendfile", "127.0.0.1", "8338", path});
     const auto halves = [](const RgbImage& img) {
-        return near(img.at(991, 8), kLabelGrey) && near(img.at(991, 392), kLabelGrey) && near(img.at(300, 300), kGreen) &&
-               near(img.at(300, 700), kGreen);
+        return near(img.at(991, 8), kLabelGrey) && near(img.at(991, 392), kLabelGrey) &&
+               near(img.at(300, 300), kGreen) && near(img.at(300, 700), kGreen);
     };
     ASSERT_TRUE(waitFor(halves));
     ASSERT_TRUE(sender.running());
@@ -213,7 +215,6 @@ TEST_F(MenuInputTest, KeyCWhileDataStreamsStacksThePanelsAgain) {
     std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(sender.running()) << "the stream ended too soon to show anything";
     EXPECT_EQ(sender.wait(20s), std::optional<int>(0));
-    unlink(path);
     std::this_thread::sleep_for(200ms);
     EXPECT_TRUE(halves(shot())) << "a panel lost its place";
 }
