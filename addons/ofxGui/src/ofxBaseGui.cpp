@@ -1,6 +1,8 @@
 // The base of every on-screen control. Main thread only.
 #include "ofxBaseGui.h"
 
+#include <unordered_set>
+
 #include "ofBitmapFont.h"
 #include "ofGraphics.h"
 #include "ofUtils.h"
@@ -14,22 +16,45 @@ int ofxBaseGui::defaultWidth = 200;
 int ofxBaseGui::defaultHeight = 18;
 int ofxBaseGui::textPadding = 4;
 
+namespace {
+// What the picture is made of: the controls drawn outside any group (a group's controls lie inside it),
+// and the count of all draws, which orders them: a later draw lies over an earlier one. Process-wide,
+// like the core events through which the controls get the mouse.
+struct DrawnControls {
+    std::unordered_set<const ofxBaseGui*> topLevel;
+    std::uint64_t draws = 0;
+};
+
+DrawnControls& drawnControls() {
+    static DrawnControls drawn;
+    return drawn;
+}
+}  // namespace
+
 ofxBaseGui::ofxBaseGui()
     : headerBackgroundColor_(headerBackgroundColor),
       backgroundColor_(backgroundColor),
       borderColor_(borderColor),
       textColor_(textColor),
-      fillColor_(fillColor),
-      lastDrawnFrame_(ofGetFrameNum()) {}
+      fillColor_(fillColor) {}
 
-ofxBaseGui::~ofxBaseGui() { unregisterMouseEvents(); }
+ofxBaseGui::~ofxBaseGui() {
+    unregisterMouseEvents();
+    if (listedAsDrawn_) drawnControls().topLevel.erase(this);
+}
 
 void ofxBaseGui::draw() {
     if (needsRedraw_) {
         generateDraw();
         needsRedraw_ = false;
     }
+    DrawnControls& drawn = drawnControls();
     lastDrawnFrame_ = ofGetFrameNum();
+    drawOrder_ = ++drawn.draws;
+    if (!parent_ && !listedAsDrawn_) {
+        drawn.topLevel.insert(this);
+        listedAsDrawn_ = true;
+    }
     render();
 }
 
@@ -109,7 +134,19 @@ void ofxBaseGui::unregisterMouseEvents() {
     ofRemoveListener(e.mouseExited, this, &ofxBaseGui::mouseExited, OF_EVENT_ORDER_BEFORE_APP);
 }
 
-bool ofxBaseGui::isGuiDrawing() const { return ofGetFrameNum() - lastDrawnFrame_ < 2; }
+bool ofxBaseGui::isGuiDrawing() const { return drawOrder_ != 0 && ofGetFrameNum() - lastDrawnFrame_ < 2; }
+
+bool ofxBaseGui::isCoveredAt(float x, float y) const {
+    const ofxBaseGui* root = this;
+    while (root->parent_) root = root->parent_;
+    for (const ofxBaseGui* other : drawnControls().topLevel)
+        if (other->drawOrder_ > root->drawOrder_ && !other->parent_ && other->rect_.inside(x, y)) return true;
+    return false;
+}
+
+bool ofxBaseGui::isShownAt(float x, float y) const {
+    return isGuiDrawing() && rect_.inside(x, y) && !isCoveredAt(x, y);
+}
 
 void ofxBaseGui::sizeChangedCB() {
     if (parent_) parent_->sizeChangedCB();

@@ -1,6 +1,6 @@
 // The base of every on-screen control: its rectangle, name and colours, the redraw mark, the frame it
-// was last drawn in, its text in the bitmap font and its subscription to the core mouse events.
-// Main thread only.
+// was last drawn in and where that draw lies among the others, its text in the bitmap font and its
+// subscription to the core mouse events. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +29,8 @@ public:
     static int defaultHeight;              // 18 px
     static int textPadding;                // 4 px between a control's edge and its text
 
-    // Rebuilds the geometry if the redraw mark is set, records this frame as drawn, then renders.
+    // Rebuilds the geometry if the redraw mark is set, records this frame as drawn (and the draw as lying
+    // over every earlier one), then renders.
     void draw();
 
     std::string getName() const { return name_; }
@@ -62,8 +63,15 @@ public:
     ofxBaseGui* getParent() const { return parent_; }
 
     void setNeedsRedraw() { needsRedraw_ = true; }
-    // True in the frame of the last draw (or of construction) and in the frame after it.
+    // True in the frame of the last draw and in the frame after it, the one whose input that picture
+    // answers; never before the first draw.
     bool isGuiDrawing() const;
+    // True when a control drawn outside any group, after this one (after its group, for a control in a
+    // group), holds the point: there the picture shows that control, not this one.
+    bool isCoveredAt(float x, float y) const;
+    // True when the picture shows this control at the point: drawn, the point inside its rectangle, and
+    // not covered there.
+    bool isShownAt(float x, float y) const;
 
     // Mouse handlers; true uses the event up. A single control answers a press or a drag with its
     // setValue, uses up the release of a press it took, and ignores moves and scrolls; groups override.
@@ -105,6 +113,8 @@ protected:
 
 private:
     bool needsRedraw_ = true;
-    std::uint64_t lastDrawnFrame_ = 0;  // ofGetFrameNum() at the last draw, or at construction
+    std::uint64_t lastDrawnFrame_ = 0;  // ofGetFrameNum() at the last draw
+    std::uint64_t drawOrder_ = 0;       // the last draw's place among all draws, from 1; 0: never drawn
+    bool listedAsDrawn_ = false;        // in the list of controls drawn outside any group
     bool registered_ = false;
 };

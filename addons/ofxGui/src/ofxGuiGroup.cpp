@@ -59,19 +59,19 @@ bool ofxGuiGroup::mouseReleased(ofMouseEventArgs& args) {
     active_ = false;
     for (ofxBaseGui* c : controls_)
         if (c->mouseReleased(args)) return true;
-    return isGuiDrawing() && rect_.inside(args.x, args.y);
+    return isShownAt(args.x, args.y);
 }
 
 bool ofxGuiGroup::mouseMoved(ofMouseEventArgs& args) {
     for (ofxBaseGui* c : controls_)
         if (c->mouseMoved(args)) return true;
-    return isGuiDrawing() && rect_.inside(args.x, args.y);
+    return isShownAt(args.x, args.y);
 }
 
 bool ofxGuiGroup::mouseScrolled(ofMouseEventArgs& args) {
     for (ofxBaseGui* c : controls_)
         if (c->mouseScrolled(args)) return true;
-    return isGuiDrawing() && rect_.inside(args.x, args.y);
+    return isShownAt(args.x, args.y);
 }
 
 void ofxGuiGroup::sizeChangedCB() {
@@ -90,7 +90,7 @@ bool ofxGuiGroup::setValue(float x, float y, bool press) {
         active_ = false;
         return false;
     }
-    if (press && rect_.inside(x, y)) active_ = true;
+    if (press && isShownAt(x, y)) active_ = true;
     return false;
 }
 

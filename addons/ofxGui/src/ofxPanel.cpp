@@ -51,7 +51,7 @@ bool ofxPanel::setValue(float x, float y, bool press) {
         return false;
     }
     if (press) {
-        if (rect_.inside(x, y)) {
+        if (isShownAt(x, y)) {
             active_ = true;
             if (y > rect_.y && y <= rect_.y + headerHeight_) {
                 grabbed = true;

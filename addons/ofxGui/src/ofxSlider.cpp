@@ -46,7 +46,7 @@ bool ofxSlider<T>::setValue(float x, float y, bool press) {
         active_ = false;
         return false;
     }
-    if (press) active_ = rect_.inside(x, y);
+    if (press) active_ = isShownAt(x, y);
     if (!active_) return false;
     const T v = valueAt(x);
     if (v != value_.get()) value_ = v;

@@ -25,7 +25,7 @@ bool ofxToggle::setValue(float x, float y, bool press) {
         return false;
     }
     if (!press) return active_;
-    active_ = getCheckboxRect().inside(x, y);
+    active_ = getCheckboxRect().inside(x, y) && !isCoveredAt(x, y);
     if (active_) value_ = !value_.get();
     return active_;
 }
