@@ -23,6 +23,14 @@ namespace {
 struct DrawnControls {
     std::unordered_set<const ofxBaseGui*> topLevel;
     std::uint64_t draws = 0;
+    // Bumped by every draw, every change of a control's place, size or look, and every control listed or
+    // dropped: the topmost control found for a point holds while it is unchanged.
+    std::uint64_t changes = 0;
+    // The last point asked about and the top-level control drawn last that holds it (or none), so that
+    // the controls of one mouse event share one walk over the list instead of each walking it.
+    float lastX = 0, lastY = 0;
+    std::uint64_t lastChanges = ~std::uint64_t{0};
+    const ofxBaseGui* lastTopmost = nullptr;
 };
 
 DrawnControls& drawnControls() {
@@ -40,7 +48,11 @@ ofxBaseGui::ofxBaseGui()
 
 ofxBaseGui::~ofxBaseGui() {
     unregisterMouseEvents();
-    if (listedAsDrawn_) drawnControls().topLevel.erase(this);
+    if (listedAsDrawn_) {
+        DrawnControls& drawn = drawnControls();
+        drawn.topLevel.erase(this);
+        ++drawn.changes;
+    }
 }
 
 void ofxBaseGui::draw() {
@@ -51,6 +63,7 @@ void ofxBaseGui::draw() {
     DrawnControls& drawn = drawnControls();
     lastDrawnFrame_ = ofGetFrameNum();
     drawOrder_ = ++drawn.draws;
+    ++drawn.changes;
     if (!parent_ && !listedAsDrawn_) {
         drawn.topLevel.insert(this);
         listedAsDrawn_ = true;
@@ -136,12 +149,28 @@ void ofxBaseGui::unregisterMouseEvents() {
 
 bool ofxBaseGui::isGuiDrawing() const { return drawOrder_ != 0 && ofGetFrameNum() - lastDrawnFrame_ < 2; }
 
+void ofxBaseGui::setNeedsRedraw() {
+    needsRedraw_ = true;
+    ++drawnControls().changes;
+}
+
+// Covered when the top-level control drawn last among those holding the point was drawn after this
+// one's top-level control.
 bool ofxBaseGui::isCoveredAt(float x, float y) const {
     const ofxBaseGui* root = this;
     while (root->parent_) root = root->parent_;
-    for (const ofxBaseGui* other : drawnControls().topLevel)
-        if (other->drawOrder_ > root->drawOrder_ && !other->parent_ && other->rect_.inside(x, y)) return true;
-    return false;
+    DrawnControls& drawn = drawnControls();
+    if (drawn.lastChanges != drawn.changes || drawn.lastX != x || drawn.lastY != y) {
+        const ofxBaseGui* topmost = nullptr;
+        for (const ofxBaseGui* other : drawn.topLevel)
+            if (!other->parent_ && other->rect_.inside(x, y) && (!topmost || other->drawOrder_ > topmost->drawOrder_))
+                topmost = other;
+        drawn.lastX = x;
+        drawn.lastY = y;
+        drawn.lastChanges = drawn.changes;
+        drawn.lastTopmost = topmost;
+    }
+    return drawn.lastTopmost && drawn.lastTopmost->drawOrder_ > root->drawOrder_;
 }
 
 bool ofxBaseGui::isShownAt(float x, float y) const {

@@ -62,7 +62,7 @@ public:
     void setParent(ofxBaseGui* parent) { parent_ = parent; }
     ofxBaseGui* getParent() const { return parent_; }
 
-    void setNeedsRedraw() { needsRedraw_ = true; }
+    void setNeedsRedraw();
     // True in the frame of the last draw and in the frame after it, the one whose input that picture
     // answers; never before the first draw.
     bool isGuiDrawing() const;
