@@ -55,9 +55,9 @@ void ofxSlider<T>::generateDraw() {
     setFilledRectangle(background_, backgroundColor_, rect_);
 
     const double span = static_cast<double>(value_.getMax()) - value_.getMin();
-    const double t =
-        span != 0.0 ? std::clamp((static_cast<double>(value) - value_.getMin()) / span, 0.0, 1.0) : 0.0;
-    setFilledRectangle(bar_, fillColor_, ofRectangle(rect_.x, rect_.y, static_cast<float>(rect_.width * t), rect_.height));
+    const double t = span != 0.0 ? std::clamp((static_cast<double>(value) - value_.getMin()) / span, 0.0, 1.0) : 0.0;
+    setFilledRectangle(bar_, fillColor_,
+                       ofRectangle(rect_.x, rect_.y, static_cast<float>(rect_.width * t), rect_.height));
 
     const float baseline = textBaseline(rect_.y, rect_.height);
     const std::string valueText = ofToString(value);
