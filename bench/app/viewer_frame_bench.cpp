@@ -6,7 +6,11 @@
 //
 // Paced (the default), frames follow the display's 60 Hz as the viewer does, so the line says whether
 // 60 frames a second held; unpaced, frames run as fast as they can, which gives the frame's cost.
+// With --panels 0 the viewer waits for its first message. The line also gives the CPU the viewer took
+// over the measured span, in % of one core: the process without the benchmark's sender thread, its
+// main thread, llvmpipe's raster threads and the rest (the OSC listener), and the X server's.
 #include <arpa/inet.h>
+#include <pthread.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -24,8 +28,10 @@
 #include <thread>
 #include <vector>
 
+#include "ThreadCpu.h"
 #include "XvfbSession.h"
 #include "ofApp.h"
+#include "ofGLRenderer.h"
 #include "osc_encoder.h"
 
 namespace {
@@ -54,11 +60,14 @@ std::string address(int panel, int sub) { return "/p" + std::to_string(panel) + 
 // Per-frame figures in milliseconds; they outlive the app, which the runner deletes.
 struct Results {
     std::vector<double> intervals, updates, draws;
+    vexlo_bench::CpuSplit cpu, xvfbCpu;
+    ofGLRenderer::FrameStats stats;
 };
 
 class BenchApp : public ofApp {
 public:
-    BenchApp(int port, const Options& o, Results& r) : ofApp(port), opt_(o), r_(r) {}
+    BenchApp(int port, const Options& o, Results& r, pid_t xvfb)
+        : ofApp(port), opt_(o), r_(r), cpu_(getpid(), "sender"), xvfbCpu_(xvfb) {}
 
     void setup() override {
         ofApp::setup();
@@ -82,12 +91,26 @@ public:
 
     void update() override {
         const auto t0 = Clock::now();
-        if (measuring()) r_.intervals.push_back(ms(t0 - lastFrame_));
+        if (measuring()) {
+            r_.intervals.push_back(ms(t0 - lastFrame_));
+            if (!metering_) {
+                cpu_.start();
+                xvfbCpu_.start();
+                metering_ = true;
+            }
+        }
         lastFrame_ = t0;
+        // The figures of the frame before, sent in full.
+        if (auto gl = std::dynamic_pointer_cast<ofGLRenderer>(ofGetCurrentRenderer())) r_.stats = gl->lastFrameStats();
         ofApp::update();
         const auto t1 = Clock::now();
         if (measuring()) r_.updates.push_back(ms(t1 - t0));
-        if (t0 - start_ > std::chrono::duration<double>(1.0 + opt_.seconds)) ofExit(0);
+        if (t0 - start_ > std::chrono::duration<double>(1.0 + opt_.seconds) && metering_) {
+            r_.cpu = cpu_.stop();
+            r_.xvfbCpu = xvfbCpu_.stop();
+            metering_ = false;
+            ofExit(0);
+        }
     }
 
     void draw() override {
@@ -104,6 +127,8 @@ private:
     Results& r_;
     Clock::time_point start_;
     Clock::time_point lastFrame_;
+    vexlo_bench::ThreadCpuMeter cpu_, xvfbCpu_;
+    bool metering_ = false;
 };
 
 Options parse(int argc, char** argv) {
@@ -136,7 +161,8 @@ int main(int argc, char** argv) {
     std::atomic<bool> stop{false};
     std::atomic<long> sent{0};
     std::thread sender([&] {
-        if (opt.rate <= 0) return;
+        pthread_setname_np(pthread_self(), "sender");
+        if (opt.rate <= 0 || opt.panels <= 0 || opt.subGraphs <= 0) return;
         const int fd = socket(AF_INET, SOCK_DGRAM, 0);
         sockaddr_in to{};
         to.sin_family = AF_INET;
@@ -163,7 +189,7 @@ int main(int argc, char** argv) {
 
     ofSetupOpenGL(1024, 768, OF_WINDOW);
     Results r;
-    const int status = ofRunApp(new BenchApp(port, opt, r));
+    const int status = ofRunApp(new BenchApp(port, opt, r, xvfb.pid()));
     stop = true;
     sender.join();
 
@@ -174,10 +200,13 @@ int main(int argc, char** argv) {
         intervals.empty() ? 0 : 1000.0 * intervals.size() / std::accumulate(intervals.begin(), intervals.end(), 0.0);
     std::printf(
         "panels %d subgraphs %d history %d rate %d %s: %.1f frames/s, frame median %.2f ms p95 %.2f ms; "
-        "update median %.2f ms, draw median %.2f ms, rest (flush, swap, pacing) %.2f ms; sent %ld; peak RSS %.1f MiB\n",
+        "update median %.2f ms, draw median %.2f ms, rest (flush, swap, pacing) %.2f ms; sent %ld; peak RSS %.1f MiB; "
+        "CPU %% of a core: process %.0f (main %.0f, raster %.0f, other %.0f), Xvfb %.0f; "
+        "a frame: %zu vertices, %zu draw calls, %zu chunks\n",
         opt.panels, opt.subGraphs, opt.history, opt.rate, opt.unpaced ? "unpaced" : "paced", fps,
         percentile(intervals, 0.5), percentile(intervals, 0.95), percentile(r.updates, 0.5), percentile(r.draws, 0.5),
         percentile(intervals, 0.5) - percentile(r.updates, 0.5) - percentile(r.draws, 0.5), sent.load(),
-        usage.ru_maxrss / 1024.0);
+        usage.ru_maxrss / 1024.0, r.cpu.process, r.cpu.main, r.cpu.raster, r.cpu.other, r.xvfbCpu.process,
+        r.stats.vertices, r.stats.drawCalls, r.stats.chunks);
     return status;
 }
