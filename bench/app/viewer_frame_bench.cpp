@@ -3,6 +3,10 @@
 // thread sends R messages a second over UDP to the viewer's receiver. Prints one line of figures.
 //
 //   viewer_frame_bench [--panels P] [--subgraphs S] [--history H] [--rate R] [--seconds T] [--unpaced]
+//                      [--screenshot FILE]
+//
+// --screenshot writes the last frame shown as a binary PPM, for comparing the pictures of two builds
+// (with --rate 0 the picture is the same every run).
 //
 // Paced (the default), frames follow the display's 60 Hz as the viewer does, so the line says whether
 // 60 frames a second held; unpaced, frames run as fast as they can, which gives the frame's cost.
@@ -28,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "Screenshot.h"
 #include "ThreadCpu.h"
 #include "XvfbSession.h"
 #include "ofApp.h"
@@ -45,6 +50,7 @@ struct Options {
     int rate = 10000;
     double seconds = 5;
     bool unpaced = false;
+    std::string screenshot;
 };
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -63,6 +69,19 @@ struct Results {
     vexlo_bench::CpuSplit cpu, xvfbCpu;
     ofGLRenderer::FrameStats stats;
 };
+
+void writeScreenshot(const std::string& path) {
+    const vexlo_test::RgbImage image = vexlo_test::screenshot("", 0, 0, 1024, 768);
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f || image.empty()) {
+        std::fprintf(stderr, "viewer_frame_bench: no screenshot to %s\n", path.c_str());
+        if (f) std::fclose(f);
+        return;
+    }
+    std::fprintf(f, "P6\n%d %d\n255\n", image.width, image.height);
+    std::fwrite(image.rgb.data(), 1, image.rgb.size(), f);
+    std::fclose(f);
+}
 
 class BenchApp : public ofApp {
 public:
@@ -109,6 +128,7 @@ public:
             r_.cpu = cpu_.stop();
             r_.xvfbCpu = xvfbCpu_.stop();
             metering_ = false;
+            if (!opt_.screenshot.empty()) writeScreenshot(opt_.screenshot);
             ofExit(0);
         }
     }
@@ -142,6 +162,7 @@ Options parse(int argc, char** argv) {
         else if (a == "--rate") o.rate = static_cast<int>(next());
         else if (a == "--seconds") o.seconds = next();
         else if (a == "--unpaced") o.unpaced = true;
+        else if (a == "--screenshot" && i + 1 < argc) o.screenshot = argv[++i];
     }
     return o;
 }
