@@ -1,9 +1,9 @@
 // The OpenGL 3.3 core renderer behind the drawing calls. A frame's geometry is collected as triangles
 // into batches, one per run of state (blend mode, kind of fragment, stencil pass, clear); a primitive joins
 // an earlier batch of its state when it overlaps nothing drawn since, so a frame of many rows takes a few
-// draw calls. Batches go to GL in chunks during the frame, each flushed at once, so that a software
-// rasterizer fills the first (the clear and a full-window background) while the rows are still being
-// built; endFrame sends the rest.
+// draw calls. A frame goes to GL in one chunk at endFrame; after a heavy frame the next one is sent in two,
+// the first (the clear and a full-window background) flushed at once, so that a software rasterizer
+// fills it while the rows are still being built.
 // Geometry in ofGLRenderer.cpp, polygons in ofGLRendererPolygons.cpp, batches and submission in
 // ofGLRendererBatches.cpp. Main thread only, with the window's GL context current.
 #pragma once
