@@ -36,12 +36,13 @@ void ofGLRenderer::drawPolygon(const std::vector<ofVec2f>& outline) {
     if (outline.size() < 3) return;
     // One walk over the outline: whether every vertex is finite, whether x never decreases, and the
     // extremes of y, so that a long curve is read once before it is filled.
-    bool allFinite = true, monotone = true;
+    // Without branches, so that the compiler can take several vertices at a time.
+    bool allFinite = std::isfinite(outline[0].x) & std::isfinite(outline[0].y), monotone = true;
     float yMin = outline[0].y, yMax = outline[0].y;
-    for (std::size_t i = 0; i < outline.size(); ++i) {
+    for (std::size_t i = 1; i < outline.size(); ++i) {
         const ofVec2f& p = outline[i];
-        allFinite = allFinite && std::isfinite(p.x) && std::isfinite(p.y);
-        monotone = monotone && (i == 0 || !(p.x < outline[i - 1].x));
+        allFinite &= std::isfinite(p.x) & std::isfinite(p.y);
+        monotone &= !(p.x < outline[i - 1].x);
         yMin = std::min(yMin, p.y);
         yMax = std::max(yMax, p.y);
     }
