@@ -270,6 +270,20 @@ void ofGLRenderer::draw(const ofMesh& mesh) {
             return;
         }
     }
+    // Triangles wholly outside the window light no pixel: a long text mesh costs nothing there.
+    std::size_t kept = 0;
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
+        const ofVec3f &a = vs[tris[t]], &b = vs[tris[t + 1]], &c = vs[tris[t + 2]];
+        // A NaN coordinate fails every test and keeps its triangle, as before.
+        if ((a.x < 0.0f && b.x < 0.0f && c.x < 0.0f) || (a.x > w && b.x > w && c.x > w) ||
+            (a.y < 0.0f && b.y < 0.0f && c.y < 0.0f) || (a.y > h && b.y > h && c.y > h))
+            continue;
+        tris[kept++] = tris[t];
+        tris[kept++] = tris[t + 1];
+        tris[kept++] = tris[t + 2];
+    }
+    tris.resize(kept);
     if (tris.empty()) return;
     Bounds bounds{vs[tris[0]].x, vs[tris[0]].y, vs[tris[0]].x, vs[tris[0]].y};
     for (unsigned i : tris) {

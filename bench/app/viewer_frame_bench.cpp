@@ -3,7 +3,9 @@
 // thread sends R messages a second over UDP to the viewer's receiver. Prints one line of figures.
 //
 //   viewer_frame_bench [--panels P] [--subgraphs S] [--history H] [--rate R] [--seconds T] [--unpaced]
-//                      [--screenshot FILE]
+//                      [--screenshot FILE] [--long-address N]
+//
+// --long-address gives the first panel an address of N characters (its route key, menu and row label).
 //
 // --screenshot writes the last frame shown as a binary PPM, for comparing the pictures of two builds
 // (with --rate 0 the picture is the same every run).
@@ -51,6 +53,7 @@ struct Options {
     double seconds = 5;
     bool unpaced = false;
     std::string screenshot;
+    int longAddress = 0;
 };
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -61,7 +64,11 @@ double percentile(std::vector<double> v, double p) {
     return v[static_cast<std::size_t>(p * (v.size() - 1))];
 }
 
-std::string address(int panel, int sub) { return "/p" + std::to_string(panel) + "/s" + std::to_string(sub); }
+std::string address(const Options& o, int panel, int sub) {
+    if (panel == 0 && o.longAddress > 0)
+        return "/" + std::string(static_cast<std::size_t>(std::max(1, o.longAddress - 4)), 'a') + "/s" + std::to_string(sub);
+    return "/p" + std::to_string(panel) + "/s" + std::to_string(sub);
+}
 
 // Per-frame figures in milliseconds; they outlive the app, which the runner deletes.
 struct Results {
@@ -99,7 +106,7 @@ public:
         std::vector<double> one(1);
         for (int p = 0; p < opt_.panels; ++p)
             for (int s = 0; s < opt_.subGraphs; ++s) {
-                std::string a = address(p, s);
+                std::string a = address(opt_, p, s);
                 for (int i = 0; i < opt_.history; ++i) {
                     one[0] = std::sin(i * 0.05 + s) * (p + 1);
                     visualization.addData(a, one);
@@ -163,6 +170,7 @@ Options parse(int argc, char** argv) {
         else if (a == "--seconds") o.seconds = next();
         else if (a == "--unpaced") o.unpaced = true;
         else if (a == "--screenshot" && i + 1 < argc) o.screenshot = argv[++i];
+        else if (a == "--long-address") o.longAddress = static_cast<int>(next());
     }
     return o;
 }
@@ -191,7 +199,7 @@ int main(int argc, char** argv) {
         to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         std::vector<std::vector<std::uint8_t>> datagrams;
         for (int p = 0; p < opt.panels; ++p)
-            for (int s = 0; s < opt.subGraphs; ++s) datagrams.push_back(OscEncoder(address(p, s)).f(0.5f).bytes());
+            for (int s = 0; s < opt.subGraphs; ++s) datagrams.push_back(OscEncoder(address(opt, p, s)).f(0.5f).bytes());
         std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the viewer is up
         auto next = Clock::now();
         double owed = 0;
