@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Turns the X11 misc-fixed 8x13 face (a PCF file) into platform/ofBitmapFontGlyphs.cpp.
+"""Turns the X11 misc-fixed 8x13 face (a PCF file) into platform/core/ofBitmapFontGlyphs.cpp.
 
 Run once by hand; the build uses the committed output and does not need the font package.
   apt-get install xfonts-base
-  scripts/gen-bitmap-font.py /usr/share/fonts/X11/misc/8x13-ISO8859-1.pcf.gz > platform/ofBitmapFontGlyphs.cpp
+  scripts/gen-bitmap-font.py /usr/share/fonts/X11/misc/8x13-ISO8859-1.pcf.gz > platform/core/ofBitmapFontGlyphs.cpp
 
 Each glyph of bytes 32..127 becomes 14 rows of 8 bits (bit 7 the leftmost pixel), placed in the 8x14 cell
 so that the face's baseline lies 11 rows below the cell's top.

@@ -3,6 +3,8 @@
 // (-maximum..maximum, baseline in the middle). Shared by the bars and the filled curves. Main thread only.
 #pragma once
 
+#include <cmath>
+
 #include "Graph.h"
 
 class ValueScale {
@@ -30,7 +32,16 @@ public:
     double baselineY() const { return y0_; }
     // Offset of v from the baseline, negative upward; multiplied before divided. maximum >= 1, so the
     // divisor is never 0 (an infinite maximum yields NaN for an infinite v, which the renderer gets as is).
-    double offset(double v) const { return (v - in_) * (out1_ - out0_) / (maximum_ - in_) + out0_; }
+    // For a finite v and maximum the result is not finite only when an intermediate overflows (v - in,
+    // the product, or maximum - in on the symmetric scale past half the largest double). Only then is it
+    // computed again, with both sides halved and the division first: every finite result stays as it
+    // was, and on this path |v| <= maximum keeps the quotient within [-1, 1] and maximum maps exactly
+    // to out1, the top edge.
+    double offset(double v) const {
+        const double r = (v - in_) * (out1_ - out0_) / (maximum_ - in_) + out0_;
+        if (std::isfinite(r) || !std::isfinite(v) || !std::isfinite(maximum_)) return r;
+        return (v * 0.5 - in_ * 0.5) / (maximum_ * 0.5 - in_ * 0.5) * (out1_ - out0_) + out0_;
+    }
     double y(double v) const { return y0_ + offset(v); }
 
 private:

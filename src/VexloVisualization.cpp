@@ -127,7 +127,11 @@ void VexloVisualization::draw() {
     }
 }
 
-void VexloVisualization::reset() { deletePanels(); }
+// The total goes with the panels: panels that come back to the same total must still be stacked again.
+void VexloVisualization::reset() {
+    deletePanels();
+    numGraphs = 0;
+}
 
 void VexloVisualization::setSize(ofVec2f size) {
     area.width = size.x;

@@ -41,7 +41,8 @@ private:
     void stack(const std::vector<std::pair<const VexloVisualizer*, unsigned int>>* counts);
 
     bool guiHidden = false;
-    // The sub-graph total of the last update pass that reached every panel; 0 shows the waiting notice.
+    // The sub-graph total of the last update pass that reached every panel, or 0 after reset; 0 shows
+    // the waiting notice.
     unsigned int numGraphs = 0;
     std::map<std::string, VexloVisualizer*> panels;  // owned; byte-wise key order is top-to-bottom order
     ofRectangle area{0, 0, 0, 0};

@@ -1,4 +1,7 @@
 // The bar chart's bars and zero line, in a row at 0, 0 of 1024 by 768.
+#include <cmath>
+#include <limits>
+
 #include "graph_test_support.h"
 
 namespace {
@@ -48,6 +51,48 @@ TEST_F(BarChartTest, BarsFollowTheMessagesOfOneSubGraph) {
         EXPECT_EQ(d.minimum, s.minimum);
         EXPECT_EQ(d.maximum, s.maximum);
     }
+}
+
+// Huge finite values, where multiplying before dividing would overflow: the bars keep their heights, a
+// value equal to maximum reaches the top edge and -maximum the bottom edge.
+TEST_F(BarChartTest, HugeFiniteValuesAreDrawn) {
+    const double kMax = std::numeric_limits<double>::max();
+    struct Case {
+        const char* what;
+        std::vector<double> values;
+        std::vector<std::vector<float>> bars;
+    };
+    const Case cases[] = {
+        {"1e308 alone", {1e308}, {F({32, 768, 960, -768})}},
+        {"halves of 1e308", {1e308, 5e307}, {F({16, 768, 480, -768}), F({528, 768, 480, -384})}},
+        {"largest double", {kMax, kMax / 4}, {F({16, 768, 480, -768}), F({528, 768, 480, -192})}},
+        {"just past the plain limit in a 768 px row", {2.4e305, 1.2e305},
+         {F({16, 768, 480, -768}), F({528, 768, 480, -384})}},
+        {"symmetric 1e308", {-1e308, 0, 1e308, -1},
+         {F({8, 384, 240, 384}), F({264, 384, 240, 0}), F({520, 384, 240, -384}), F({776, 384, 240, 0})}},
+        {"symmetric largest double", {kMax, -kMax}, {F({16, 384, 480, -384}), F({528, 384, 480, 384})}},
+    };
+    for (const auto& c : cases) {
+        chart.reset();
+        addValues(chart, "/z", c.values);
+        const auto b = bars();
+        EXPECT_EQ(b, c.bars) << c.what;
+        for (const auto& bar : b)
+            for (float f : bar) EXPECT_TRUE(std::isfinite(f)) << c.what;
+        // The top label shows the maximum.
+        EXPECT_EQ(texts()[1], ofToString(chart.subGraphs.at("/z").maximum)) << c.what;
+    }
+}
+
+// Seven bars across 1024 px: the slot (146.285721) is divided in single precision, each x summed in double
+// precision; summed in single precision, the fourth and sixth bars would stand at 443.428619 and 736.
+TEST_F(BarChartTest, XPositionsAreSummedInDoublePrecision) {
+    addValues(chart, "/a", {0.5, 1, 0.25, 0.75, 0.125, 1, 0});
+    const float w = 137.142868f;
+    EXPECT_EQ(bars(), (std::vector<std::vector<float>>{
+                          F({4.57142878f, 768, w, -384}), F({150.857147f, 768, w, -768}), F({297.142883f, 768, w, -192}),
+                          F({443.428589f, 768, w, -576}), F({589.714294f, 768, w, -96}), F({736.000061f, 768, w, -768}),
+                          F({882.285767f, 768, w, 0})}));
 }
 
 TEST_F(BarChartTest, ZeroLineLiesOverTheBars) {

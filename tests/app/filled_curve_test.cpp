@@ -1,7 +1,11 @@
 // The value mapping, the filled curve and the zero line of the line-type graphs.
+#include <limits>
+
 #include "graph_test_support.h"
 
 namespace {
+
+const double kMax = std::numeric_limits<double>::max();
 
 struct CurveCase {
     const char* what;
@@ -20,6 +24,21 @@ const CurveCase kCurveCases[] = {
     {"one value", {10, 20, 90, 30}, {0.25}, 0, 1, {{10, 50}, {10, 42.5f}, {55, 42.5f}, {100, 42.5f}, {100, 50}}, false, 50},
     {"symmetric extremes", {0, 100, 200, 80}, {2, -2}, -2, 2,
      {{0, 140}, {0, 100}, {50, 100}, {150, 180}, {200, 180}, {200, 140}}, true, 140},
+    // Seven slots of 1024 / 7 px: the slot is divided in single precision (146.285721) and the centres summed
+    // in double; a slot divided in double precision would put four of the seven centres elsewhere
+    // (219.428574, 658.285706, 804.571411 and 950.857117).
+    {"seven slots", {0, 0, 1024, 768}, {0, 0.5, 1, 0.25, 0.75, 0.125, 1}, 0, 1,
+     {{0, 768}, {0, 768}, {73.1428604f, 768}, {219.428589f, 384}, {365.714294f, 0}, {512, 576}, {658.285767f, 192},
+      {804.571472f, 672}, {950.857178f, 0}, {1024, 0}, {1024, 768}}, false, 768},
+    // Huge finite values, where multiplying first would overflow: maximum still reaches the top edge.
+    {"plain 1e308", {0, 0, 100, 50}, {1e308, 5e307}, 0, 1e308,
+     {{0, 50}, {0, 0}, {25, 0}, {75, 25}, {100, 25}, {100, 50}}, false, 50},
+    {"plain largest double", {0, 0, 100, 50}, {kMax, kMax / 4}, 0, kMax,
+     {{0, 50}, {0, 0}, {25, 0}, {75, 37.5f}, {100, 37.5f}, {100, 50}}, false, 50},
+    {"symmetric 1e308", {0, 100, 200, 80}, {-1e308, 0, 1e308, -1}, -1e308, 1e308,
+     {{0, 140}, {0, 180}, {25, 180}, {75, 140}, {125, 100}, {175, 140}, {200, 140}, {200, 140}}, true, 140},
+    {"symmetric largest double", {0, 100, 200, 80}, {kMax, -kMax, kMax / 2, 0}, -1, kMax,
+     {{0, 140}, {0, 100}, {25, 100}, {75, 180}, {125, 120}, {175, 140}, {200, 140}, {200, 140}}, true, 140},
 };
 
 class FilledCurveTest : public RecordingTest {

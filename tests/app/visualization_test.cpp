@@ -219,7 +219,7 @@ TEST_F(VisualizationTest, ResetDeletesEveryPanelAndTheNoticeComesBack) {
     vis.reset();
     EXPECT_TRUE(vis.getPanels().empty());
     EXPECT_TRUE(vis.isGuiHidden());
-    EXPECT_EQ(vis.getNumGraphs(), 1u);  // recorded only by the next pass
+    EXPECT_EQ(vis.getNumGraphs(), 0u);  // the total goes with the panels
     vis.update();
     EXPECT_EQ(vis.getNumGraphs(), 0u);
     EXPECT_TRUE(drawShowsNotice());
@@ -233,6 +233,24 @@ TEST_F(VisualizationTest, MessagesRightAfterResetKeepTheNoticeAway) {
     vis.update();
     EXPECT_EQ(vis.getNumGraphs(), 1u);
     EXPECT_FALSE(drawShowsNotice());
+}
+
+// Panels that come back after reset to the total they had, in one frame, are stacked again whichever
+// arrives first.
+TEST_F(VisualizationTest, PanelsBackAfterResetAtTheSameTotalAreStackedAgain) {
+    for (const char* first : {"/a/x", "/b/x"}) {
+        SCOPED_TRACE(first);
+        send("/a/x", {1});
+        send("/b/x", {1});
+        vis.update();
+        vis.reset();
+        send(first, {1});
+        send(first == std::string("/a/x") ? "/b/x" : "/a/x", {1});
+        vis.update();
+        EXPECT_EQ(panel("/a")->getSharedState().area, ofRectangle(0, 0, 1024, 384));
+        EXPECT_EQ(panel("/b")->getSharedState().area, ofRectangle(0, 384, 1024, 384));
+        vis.reset();
+    }
 }
 
 TEST_F(VisualizationTest, EmptyAddressGetsNoPanel) {

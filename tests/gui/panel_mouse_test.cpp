@@ -165,16 +165,52 @@ TEST_F(PanelMouseTest, PanelSeesTheMouseBeforeTheApplication) {
     ofNotifyMouseReleased(5, 125);
 }
 
-TEST_F(PanelMouseTest, OverlappingPanelsSeeTheMouseInOrderOfSetup) {
-    ofxPanel second;
-    second.setup("", "settings.xml", 0, 0);
+// Where drawn panels overlap, the one drawn last lies on top and alone takes the mouse there, though the
+// one beneath subscribed first; the one beneath takes nothing there, not even what the top one leaves.
+TEST_F(PanelMouseTest, OverlappingPanelsOnlyTheOneDrawnLastTakesTheMouse) {
+    // Over the fixture's panel: header band (0, 11, 200, 18) across its toggle's box (1, 21, 16, 16),
+    // and a toggle whose box (1, 31, 16, 16) overlaps that box at y 31 to 37.
+    ofxPanel top;
     ofxToggle t;
-    second.add(t.setup("second", false, 200, 18));
-    second.draw();
-    EXPECT_TRUE(ofNotifyMousePressed(5, 25));
-    ofNotifyMouseReleased(5, 25);
+    top.setup("", "settings.xml", 0, 10);
+    top.add(t.setup("top", false, 200, 18));
+    top.draw();
+
+    EXPECT_TRUE(ofNotifyMousePressed(5, 35));
+    EXPECT_TRUE(ofNotifyMouseReleased(5, 35));
+    EXPECT_TRUE(t);
+    EXPECT_FALSE(toggle);
+
+    // The top panel's header band takes the press without using it up; the toggle beneath stays off.
+    AppListener app;
+    EXPECT_FALSE(ofNotifyMousePressed(5, 25));
+    EXPECT_EQ(app.presses, 1);
+    EXPECT_TRUE(top.isGrabbed());
+    EXPECT_FALSE(toggle);
+    // The release there reaches the top panel, which it ends the drag of.
+    EXPECT_TRUE(ofNotifyMouseReleased(5, 25));
+    EXPECT_FALSE(top.isGrabbed());
+
+    // Drawn again, the fixture's panel lies on top.
+    panel.draw();
+    ofNotifyMousePressed(5, 35);
+    ofNotifyMouseReleased(5, 35);
     EXPECT_TRUE(toggle);
+    EXPECT_TRUE(t);
+}
+
+TEST_F(PanelMouseTest, PanelNeverDrawnTakesNothing) {
+    ofxPanel fresh;
+    ofxToggle t;
+    fresh.setup("", "settings.xml", 300, 0);
+    fresh.add(t.setup("fresh", false, 200, 18));
+    EXPECT_FALSE(ofNotifyMousePressed(305, 25));
+    EXPECT_FALSE(ofNotifyMouseReleased(305, 25));
     EXPECT_FALSE(t);
+    fresh.draw();
+    EXPECT_TRUE(ofNotifyMousePressed(305, 25));
+    EXPECT_TRUE(t);
+    ofNotifyMouseReleased(305, 25);
 }
 
 TEST_F(PanelMouseTest, DestroyedPanelLeavesTheEvents) {

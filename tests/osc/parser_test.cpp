@@ -140,18 +140,76 @@ TEST(OscParser, BundlesDeliverTheirMessagesInOrderAtEveryDepth) {
     EXPECT_TRUE(none.empty());
 }
 
-TEST(OscParser, NestingIsCappedAtTheMaximumDepth) {
-    auto nested = [](int depth) {
-        OscBytes b = message("/deep", 1);
-        for (int d = 0; d < depth; ++d) b = OscBytes().bundleHeader().element(b);
-        return b;
-    };
+// A level of nesting takes 20 bytes (the element size and the bundle header), so the largest UDP payload
+// over IPv4, 65,507 bytes, holds 3,275 levels around the 4-byte message "/". Every depth is delivered.
+constexpr int kDeepestBundle = 3275;
+
+TEST(OscParser, BundlesNestedAsDeepAsADatagramHoldsAreDelivered) {
+    const OscBytes deepest = OscBytes::nestedBundles(OscBytes().str("/"), kDeepestBundle);
+    ASSERT_EQ(deepest.size(), 65504u);
+    for (const int depth : {1, 16, 17, 32, 33, 100, kDeepestBundle}) {  // 32 levels are kept in place
+        const OscBytes b = OscBytes::nestedBundles(message("/deep", 1), depth);
+        std::vector<ofxOscMessage> out;
+        ASSERT_TRUE(parse(b, out).ok()) << depth;
+        ASSERT_EQ(out.size(), 1u) << depth;
+        EXPECT_EQ(out[0].getAddress(), "/deep");
+        EXPECT_EQ(out[0].getArgAsFloat(0), 1.0f);
+    }
     std::vector<ofxOscMessage> out;
-    EXPECT_TRUE(parse(nested(ofxOscMaxBundleDepth), out).ok());
-    EXPECT_EQ(out.size(), 1u);
-    out.clear();
-    EXPECT_EQ(parse(nested(ofxOscMaxBundleDepth + 1), out).error, E::bundleTooDeep);
-    EXPECT_TRUE(out.empty());
+    ASSERT_TRUE(parse(deepest, out).ok());
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].getAddress(), "/");
+}
+
+// A message before and after the inner bundle at every level: each bundle's elements come in order, the
+// inner bundle's messages at its place, so the levels read 0 .. n-1 going in and n-1 .. 0 coming out.
+TEST(OscParser, DeepBundlesKeepTheirOrder) {
+    const int levels = 1000;
+    OscBytes b = OscBytes().bundleHeader().element(message("/mid", 0));
+    for (int level = levels - 1; level >= 0; --level) {
+        b = OscBytes()
+                .bundleHeader()
+                .element(OscBytes().str("/in").str(",i").i32(level))
+                .element(b)
+                .element(OscBytes().str("/out").str(",i").i32(level));
+    }
+    ASSERT_LE(b.size(), 65507u);
+    std::vector<ofxOscMessage> out;
+    ASSERT_TRUE(parse(b, out).ok());
+    ASSERT_EQ(out.size(), 2u * levels + 1u);
+    for (int level = 0; level < levels; ++level) {
+        const ofxOscMessage& in = out[static_cast<std::size_t>(level)];
+        const ofxOscMessage& back = out[out.size() - 1 - static_cast<std::size_t>(level)];
+        ASSERT_EQ(in.getAddress(), "/in") << level;
+        ASSERT_EQ(in.getArgAsInt32(0), level);
+        ASSERT_EQ(back.getAddress(), "/out") << level;
+        ASSERT_EQ(back.getArgAsInt32(0), level);
+    }
+    EXPECT_EQ(out[levels].getAddress(), "/mid");
+}
+
+// A fault at the deepest level drops the whole datagram, with the offset where it lies.
+TEST(OscParser, FaultDeepInsideDropsTheDatagram) {
+    struct Case {
+        const char* name;
+        OscBytes innermost;
+        E error;
+        std::size_t offsetInInnermost;
+    };
+    const Case cases[] = {
+        {"message without its NUL", OscBytes().raw("/abc"), E::unterminatedAddress, 0},
+        {"bundle without its time tag", OscBytes().str("#bundle"), E::truncatedBundle, 0},
+        {"element running past its bundle", OscBytes().bundleHeader().i32(8).str("/a"), E::badBundleElementSize, 16},
+        {"zero-sized element", OscBytes().bundleHeader().i32(0), E::badBundleElementSize, 16},
+    };
+    for (const auto& c : cases) {
+        const OscBytes b = OscBytes::nestedBundles(c.innermost, kDeepestBundle - 1);
+        std::vector<ofxOscMessage> out(1);  // messages already there stay as they are
+        const ofxOscParseResult r = parse(b, out);
+        EXPECT_EQ(r.error, c.error) << c.name;
+        EXPECT_EQ(r.offset, 20u * (kDeepestBundle - 1) + c.offsetInInnermost) << c.name;
+        EXPECT_EQ(out.size(), 1u) << c.name;
+    }
 }
 
 TEST(OscParser, SkippedMarkerIndicesPointIntoTheOutput) {

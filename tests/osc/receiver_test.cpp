@@ -279,6 +279,24 @@ TEST_F(OscReceiver, LargeDatagramArrivesWhole) {
     EXPECT_TRUE(received == std::vector<unsigned char>(blob.begin(), blob.end()));
 }
 
+// The deepest nesting the largest datagram holds (20 bytes a level) is delivered by the listener thread,
+// with the bundle's messages in order on either side of it.
+TEST_F(OscReceiver, DeepestNestedBundleArrives) {
+    const int depth = 3271;
+    const OscBytes inner = OscBytes::nestedBundles(numbered("/deep", 0), depth);
+    const OscBytes b =
+        OscBytes().bundleHeader().element(numbered("/first", 1)).element(inner).element(numbered("/last", 2));
+    ASSERT_LE(b.size(), 65507u);
+    ASSERT_GT(b.size() + 20, 65507u) << "one more level would not fit";
+    sender_.send(port_, b);
+    const auto got = collect(receiver_, 3);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].getAddress(), "/first");
+    EXPECT_EQ(got[1].getAddress(), "/deep");
+    EXPECT_EQ(got[2].getAddress(), "/last");
+    EXPECT_EQ(errorLinesContaining("dropped"), 0u);
+}
+
 TEST_F(OscReceiver, DestructorReturnsWithMessagesStillQueued) {
     auto other = std::make_unique<ofxOscReceiver>();
     ASSERT_TRUE(other->setup(0));

@@ -45,6 +45,15 @@ public:
     // A bundle element: its size, then its bytes.
     OscBytes& element(const OscBytes& e) { return i32(static_cast<std::int32_t>(e.size())).bytes(e.get()); }
 
+    // `depth` bundles, each the one element of the one around it, around `innermost` (an element too).
+    // Written front to back, so even the deepest datagram is built in one pass.
+    static OscBytes nestedBundles(const OscBytes& innermost, int depth) {
+        OscBytes b;
+        for (int level = 0; level < depth; ++level)
+            b.bundleHeader().i32(static_cast<std::int32_t>(20 * (depth - 1 - level) + innermost.size()));
+        return b.bytes(innermost.get());
+    }
+
     const std::vector<std::uint8_t>& get() const { return bytes_; }
     std::size_t size() const { return bytes_.size(); }
 

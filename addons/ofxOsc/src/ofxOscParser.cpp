@@ -23,6 +23,32 @@ bool allZero(const unsigned char* p, std::size_t n) {
     return true;
 }
 
+// The ends of the bundles entered and not yet left, outermost first: the usual few in place, deeper ones
+// on the heap, so that a datagram without deep nesting allocates nothing here.
+class OpenBundles {
+public:
+    bool empty() const { return count_ == 0; }
+    void push(const unsigned char* end) {
+        if (count_ < kInPlace) {
+            inPlace_[count_] = end;
+        } else {
+            deeper_.push_back(end);
+        }
+        ++count_;
+    }
+    const unsigned char* innermostEnd() const { return count_ > kInPlace ? deeper_.back() : inPlace_[count_ - 1]; }
+    void pop() {
+        if (count_ > kInPlace) deeper_.pop_back();
+        --count_;
+    }
+
+private:
+    static constexpr std::size_t kInPlace = 32;
+    const unsigned char* inPlace_[kInPlace];
+    std::vector<const unsigned char*> deeper_;  // levels past kInPlace
+    std::size_t count_ = 0;
+};
+
 struct Parser {
     const unsigned char* begin;  // start of the datagram, for offsets in errors
     std::vector<ofxOscMessage>& out;
@@ -148,20 +174,35 @@ struct Parser {
         return end - p >= 8 && std::memcmp(p, "#bundle", 8) == 0;
     }
 
-    bool bundle(const unsigned char* p, const unsigned char* end, int depth) {
-        if (depth > ofxOscMaxBundleDepth) return fail(Error::bundleTooDeep, p);
+    // The bundle at p (whose "#bundle" has been seen), with the bundles inside it at their places. Nesting
+    // is bounded only by the datagram (20 bytes a level, so about 3,275 levels in the largest one), so it
+    // is walked with an explicit stack of the open bundles' ends rather than by recursion.
+    bool bundle(const unsigned char* p, const unsigned char* end) {
         if (end - p < 16) return fail(Error::truncatedBundle, p);
         p += 16;  // "#bundle\0" and the time tag, which delays nothing here
-        while (p < end) {
-            if (end - p < 4) return fail(Error::badBundleElementSize, p);
+        OpenBundles open;
+        open.push(end);
+        while (!open.empty()) {
+            const unsigned char* bundleEnd = open.innermostEnd();
+            if (p == bundleEnd) {  // an element never runs past its bundle's end
+                open.pop();
+                continue;
+            }
+            if (bundleEnd - p < 4) return fail(Error::badBundleElementSize, p);
             const std::int32_t size = static_cast<std::int32_t>(loadBe32(p));
-            if (size <= 0 || size % 4 != 0 || static_cast<std::size_t>(size) > static_cast<std::size_t>(end - p - 4))
+            if (size <= 0 || size % 4 != 0 ||
+                static_cast<std::size_t>(size) > static_cast<std::size_t>(bundleEnd - p - 4))
                 return fail(Error::badBundleElementSize, p);
             const unsigned char* element = p + 4;
             const unsigned char* elementEnd = element + size;
-            if (!(isBundle(element, elementEnd) ? bundle(element, elementEnd, depth + 1) : message(element, elementEnd)))
-                return false;
-            p = elementEnd;
+            if (isBundle(element, elementEnd)) {
+                if (elementEnd - element < 16) return fail(Error::truncatedBundle, element);
+                open.push(elementEnd);
+                p = element + 16;
+            } else {
+                if (!message(element, elementEnd)) return false;
+                p = elementEnd;
+            }
         }
         return true;
     }
@@ -186,7 +227,6 @@ const char* ofxOscParseErrorText(ofxOscParseError error) {
         case Error::trailingBytes: return "bytes after the last argument";
         case Error::truncatedBundle: return "bundle without its time tag";
         case Error::badBundleElementSize: return "bundle element size zero, negative, past the end or not a multiple of four";
-        case Error::bundleTooDeep: return "bundles nested too deep";
     }
     return "unknown error";
 }
@@ -206,7 +246,7 @@ ofxOscParseResult ofxOscParseDatagram(const void* data, std::size_t size, std::v
     const std::size_t outBefore = out.size();
     const std::size_t skippedBefore = skipped ? skipped->size() : 0;
     const unsigned char* end = p + size;
-    const bool ok = Parser::isBundle(p, end) ? parser.bundle(p, end, 1) : parser.message(p, end);
+    const bool ok = Parser::isBundle(p, end) ? parser.bundle(p, end) : parser.message(p, end);
     if (!ok) {
         out.resize(outBefore);
         if (skipped) skipped->resize(skippedBefore);

@@ -1,7 +1,7 @@
 // The OSC 1.0 datagram parser: a pure function from the bytes of one UDP datagram to its messages, in order
 // (bundles inside bundles at their place; time tags are read and ignored), or to the first fault found.
-// Every length is checked against the end of the datagram before it is read, bundle nesting is capped, and
-// nothing throws. Has no state: any thread may call it.
+// Every length is checked against the end of the datagram before it is read, bundles nest as deep as the
+// datagram holds them without recursion, and nothing throws. Has no state: any thread may call it.
 #pragma once
 
 #include "ofxOscMessage.h"
@@ -26,11 +26,7 @@ enum class ofxOscParseError : std::uint8_t {
     trailingBytes,          // bytes after the last argument
     truncatedBundle,        // "#bundle" without its time tag
     badBundleElementSize,   // zero, negative, past the end of the bundle, or not a multiple of four
-    bundleTooDeep,          // more than ofxOscMaxBundleDepth bundles inside one another
 };
-
-// Bundles may hold bundles up to this depth (the outermost bundle is depth 1).
-constexpr int ofxOscMaxBundleDepth = 16;
 
 // A short phrase for the log: "blob longer than the datagram" ...
 const char* ofxOscParseErrorText(ofxOscParseError error);

@@ -177,6 +177,9 @@ int ofRunApp(ofBaseApp* app) {
         app->draw();
         renderer->endFrame();
         if (!ofIsExitPending()) window->swapBuffers();  // a frame cut short at the end is not shown
+        // The frame's picture is on screen now: count it before any input is taken, so that input is
+        // judged against what this frame drew (a control counts as drawn in its frame and the next).
+        ofAdvanceFrameNum();
         if (s.frameRate != 0) {
             const auto period = framePeriod();
             nextFrame += period;
@@ -185,7 +188,6 @@ int ofRunApp(ofBaseApp* app) {
             else if (now - nextFrame > period) nextFrame = now;  // fell behind: do not try to catch up
         }
         window->pollEvents();
-        ofAdvanceFrameNum();
     }
     status = s.exitRequested ? s.exitStatus : 0;
 

@@ -19,8 +19,10 @@ std::string ofToString(const T& value) {
 
 std::string ofToString(double value);
 
-// Frames completed by the runner since start: the first frame is numbered 0.
+// Frames completed by the runner since start: the first frame is numbered 0. While input is handled,
+// the picture on screen is that of frame ofGetFrameNum() - 1.
 std::uint64_t ofGetFrameNum();
 
-// Called by the runner after every frame, and by tests that play frames by hand.
+// Called by the runner as soon as a frame's picture is shown, before it takes input; and by tests that
+// play frames by hand.
 void ofAdvanceFrameNum();
