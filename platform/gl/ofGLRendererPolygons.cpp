@@ -37,11 +37,12 @@ void ofGLRenderer::drawPolygon(const std::vector<ofVec2f>& outline) {
     // One walk over the outline: whether every vertex is finite, whether x never decreases, and the
     // extremes of y, so that a long curve is read once before it is filled.
     // Without branches, so that the compiler can take several vertices at a time.
-    bool allFinite = std::isfinite(outline[0].x) & std::isfinite(outline[0].y), monotone = true;
+    bool allFinite = std::isfinite(outline[0].x) && std::isfinite(outline[0].y), monotone = true;
     float yMin = outline[0].y, yMax = outline[0].y;
     for (std::size_t i = 1; i < outline.size(); ++i) {
         const ofVec2f& p = outline[i];
-        allFinite &= std::isfinite(p.x) & std::isfinite(p.y);
+        allFinite &= std::isfinite(p.x);
+        allFinite &= std::isfinite(p.y);
         monotone &= !(p.x < outline[i - 1].x);
         yMin = std::min(yMin, p.y);
         yMax = std::max(yMax, p.y);
