@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
             std::printf("\n");
         }
         // Where the height texture starts to pay against the even-odd strip (the renderer's choice switches
-        // at ofGLRenderer::kHeightsFromVertices vertices).
+        // at ofGLFrameBuilder::kHeightsFromVertices vertices).
         std::printf("\n64 rows of fewer values: %18s %18s\n", name(Mode::STRIP), name(Mode::HEIGHTS));
         for (int values : {16, 64, 124, 256, 1024}) {
             const std::vector<Row> data = makeRows(64, values);

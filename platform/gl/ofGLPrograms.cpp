@@ -1,17 +1,39 @@
+// The OpenGL renderer's shader programs: their sources, composed at start-up with the C++ constants they
+// depend on, and their compiling, linking and uniforms. Main thread only, with a current GL context.
 #include "ofGLPrograms.h"
 
 #include <epoxy/gl.h>
+
+#include <string>
 
 #include "ofLog.h"
 
 namespace {
 
+// The start of every shader: the version line, then the C++ constants the sources use, by name.
+std::string preamble() {
+    std::string s = "#version 330 core\n";
+    const auto define = [&s](const char* name, int value) {
+        s += "#define ";
+        s += name;
+        s += ' ';
+        s += std::to_string(value);
+        s += '\n';
+    };
+    define("POSITION_LOCATION", ofGLPrograms::kPositionLocation);
+    define("COLOR_LOCATION", ofGLPrograms::kColorLocation);
+    define("MASK_TEXEL_LOCATION", ofGLPrograms::kMaskTexelLocation);
+    define("MASK_ATLAS_TEXELS", ofGLFrameBuilder::kMaskAtlasTexels);
+    define("MASK_ROW_TEXELS", ofGLFrameBuilder::kMaskRowTexels);
+    return s;
+}
+
 // Window pixels, origin top left, to clip space. aUV says which mask texel a fragment takes (see below).
-const char* kVertexShader = R"(#version 330 core
+const char* kVertexShader = R"(
 uniform vec2 uViewport;
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec4 aColor;
-layout(location = 2) in vec2 aUV;
+layout(location = POSITION_LOCATION) in vec2 aPos;
+layout(location = COLOR_LOCATION) in vec4 aColor;
+layout(location = MASK_TEXEL_LOCATION) in vec2 aUV;
 out vec4 vColor;
 out vec2 vUV;
 void main() {
@@ -21,7 +43,7 @@ void main() {
 }
 )";
 
-const char* kPlainFragment = R"(#version 330 core
+const char* kPlainFragment = R"(
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
@@ -29,12 +51,11 @@ void main() {
 }
 )";
 
-// Every mask texel is an open span (top, bottom) that a fragment's y must lie in. The mask starts with
-// rows of 128 texels (the font atlas, then a row that keeps everything), then rows of one texel per
-// framebuffer column. With u >= 0 the texel is (u, v) of the first part and y is 0: the spans there are
-// empty or everything. With u < 0 the texel is row v of the second part at the fragment's own column and
-// y is its framebuffer y (y down): the span is the inside of an x-monotone polygon at the column's centre.
-const char* kMaskedFragment = R"(#version 330 core
+// Every mask texel is an open span (top, bottom) that a fragment's y must lie in (ofGLFrameBuilder.h has
+// the layout). With u >= 0 the texel is (u, v) of the atlas rows and y is 0: the spans there are empty or
+// everything. With u < 0 the texel is row v of the column rows at the fragment's own column and y is its
+// framebuffer y (y down): the span is the inside of an x-monotone polygon at the column's centre.
+const char* kMaskedFragment = R"(
 uniform samplerBuffer uMask;
 uniform float uFramebufferHeight;
 uniform int uFramebufferWidth;
@@ -43,8 +64,8 @@ in vec2 vUV;
 out vec4 fragColor;
 void main() {
     bool column = vUV.x < 0.0;
-    int texel = column ? 14464 + int(vUV.y) * uFramebufferWidth + int(gl_FragCoord.x)
-                       : int(vUV.y) * 128 + int(vUV.x);
+    int texel = column ? MASK_ATLAS_TEXELS + int(vUV.y) * uFramebufferWidth + int(gl_FragCoord.x)
+                       : int(vUV.y) * MASK_ROW_TEXELS + int(vUV.x);
     vec2 span = texelFetch(uMask, texel).rg;
     float y = column ? uFramebufferHeight - gl_FragCoord.y : 0.0;
     if (!(y > span.x && y < span.y)) discard;
@@ -52,9 +73,11 @@ void main() {
 }
 )";
 
-unsigned compile(GLenum type, const char* source) {
+unsigned compile(GLenum type, const char* body) {
+    const std::string head = preamble();
+    const char* parts[2] = {head.c_str(), body};
     GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -93,17 +116,21 @@ unsigned link(unsigned vs, const char* fragmentSource) {
 
 ofGLPrograms::ofGLPrograms() {
     const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    const char* fragments[COUNT] = {kPlainFragment, kMaskedFragment};
-    for (int i = 0; i < COUNT; ++i) {
+    static_assert(static_cast<int>(Program::PLAIN) == 0 && static_cast<int>(Program::MASKED) == 1 &&
+                      kCount == 2,
+                  "one fragment shader per program, in the enum's order");
+    const char* fragments[kCount] = {kPlainFragment, kMaskedFragment};
+    for (int i = 0; i < kCount; ++i) {
         programs_[i] = link(vs, fragments[i]);
         if (programs_[i]) viewportLoc_[i] = glGetUniformLocation(programs_[i], "uViewport");
     }
     if (vs) glDeleteShader(vs);
-    if (programs_[MASKED]) {
-        glUseProgram(programs_[MASKED]);
-        glUniform1i(glGetUniformLocation(programs_[MASKED], "uMask"), kMaskUnit);
-        fbHeightLoc_ = glGetUniformLocation(programs_[MASKED], "uFramebufferHeight");
-        fbWidthLoc_ = glGetUniformLocation(programs_[MASKED], "uFramebufferWidth");
+    const unsigned masked = programs_[static_cast<int>(Program::MASKED)];
+    if (masked) {
+        glUseProgram(masked);
+        glUniform1i(glGetUniformLocation(masked, "uMask"), kMaskUnit);
+        fbHeightLoc_ = glGetUniformLocation(masked, "uFramebufferHeight");
+        fbWidthLoc_ = glGetUniformLocation(masked, "uFramebufferWidth");
     }
 }
 
@@ -112,11 +139,12 @@ ofGLPrograms::~ofGLPrograms() {
         if (p) glDeleteProgram(p);
 }
 
-void ofGLPrograms::use(Program program, float width, float height, float fbHeight, int fbWidth) {
-    glUseProgram(programs_[program]);
-    glUniform2f(viewportLoc_[program], width, height);
-    if (program == MASKED) {
-        glUniform1f(fbHeightLoc_, fbHeight);
-        glUniform1i(fbWidthLoc_, fbWidth);
+void ofGLPrograms::use(Program program, const FrameSize& size) {
+    const int i = static_cast<int>(program);
+    glUseProgram(programs_[i]);
+    glUniform2f(viewportLoc_[i], static_cast<float>(size.width), static_cast<float>(size.height));
+    if (program == Program::MASKED) {
+        glUniform1f(fbHeightLoc_, static_cast<float>(size.fbHeight));
+        glUniform1i(fbWidthLoc_, size.fbWidth);
     }
 }

@@ -2,15 +2,22 @@
 // vertex colour as it is; MASKED first looks up one texel of the mask texture, which holds the font atlas
 // and the column heights of the frame's x-monotone polygons, and keeps the fragment only where the texel
 // says so. Software GL runs every branch of a shader for every fragment, so the masked shader has no
-// branch and one texture fetch, and the full-window gradient takes the plain one.
+// branch and one texture fetch, and the full-window gradient takes the plain one. The shaders' numbers
+// (attribute locations, the mask's layout) come from the C++ constants they must agree with.
 // Main thread only, with the window's GL context current.
 #pragma once
 
+#include "ofGLFrameBuilder.h"
+
 class ofGLPrograms {
 public:
-    enum Program { PLAIN = 0, MASKED = 1, COUNT = 2 };
+    using Program = ofGLFrameBuilder::Program;
+    using FrameSize = ofGLFrameBuilder::FrameSize;
     static constexpr int kMaskUnit = 0;  // texture unit of the mask texture
-    static constexpr int kMaskAtlasTexels = 14464;  // where the column rows start: 113 rows of 128 texels
+    // Vertex attributes, as laid out by ofGLFrameBuilder::Vertex.
+    static constexpr int kPositionLocation = 0;  // x, y
+    static constexpr int kColorLocation = 1;     // r, g, b, a
+    static constexpr int kMaskTexelLocation = 2; // u, v
 
     // Needs a current OpenGL 3.3 core context.
     ofGLPrograms();
@@ -19,15 +26,16 @@ public:
     ofGLPrograms& operator=(const ofGLPrograms&) = delete;
 
     // False when a shader could not be built.
-    bool isReady() const { return programs_[PLAIN] && programs_[MASKED]; }
+    bool isReady() const { return programs_[0] && programs_[1]; }
 
-    // Makes the program current with the frame's size: window pixels for the coordinates, framebuffer
+    // Makes the program current for a frame of that size: window pixels for the coordinates, framebuffer
     // pixels for gl_FragCoord.
-    void use(Program program, float width, float height, float fbHeight, int fbWidth);
+    void use(Program program, const FrameSize& size);
 
 private:
-    unsigned programs_[COUNT] = {};
-    int viewportLoc_[COUNT] = {-1, -1};
+    static constexpr int kCount = 2;  // one per Program
+    unsigned programs_[kCount] = {};
+    int viewportLoc_[kCount] = {-1, -1};
     int fbHeightLoc_ = -1;  // of the MASKED program
     int fbWidthLoc_ = -1;
 };

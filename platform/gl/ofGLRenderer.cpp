@@ -1,32 +1,65 @@
-// The OpenGL renderer's set-up and its primitives other than polygons: lines, rectangles, text, gradients,
-// paths and meshes, collected as triangles into the frame's batches. Main thread only.
+// The OpenGL renderer: the drawing calls go to the frame builder in the current style, and its chunks go
+// to GL here (the Submitter: buffers, uploads, blend and stencil state, draw calls). Main thread only,
+// with the window's GL context current.
 #include "ofGLRenderer.h"
 
 #include <epoxy/gl.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstddef>
-#include <iterator>
 
-#include "ofBitmapFont.h"
-#include "ofBitmapFontGlyphs.h"
-#include "ofMesh.h"
-#include "ofPath.h"
+#include "ofGLFrameBuilder.h"
+#include "ofGLPrograms.h"
 
-ofGLRenderer::ofGLRenderer() : programs_(std::make_unique<ofGLPrograms>()) {
-    if (!programs_->isReady()) return;
+using Batch = ofGLFrameBuilder::Batch;
+using BatchKind = ofGLFrameBuilder::BatchKind;
+using Chunk = ofGLFrameBuilder::Chunk;
+using Vertex = ofGLFrameBuilder::Vertex;
+
+class ofGLRenderer::Submitter {
+public:
+    Submitter();
+    ~Submitter();
+    Submitter(const Submitter&) = delete;
+    Submitter& operator=(const Submitter&) = delete;
+
+    bool isReady() const { return programs_.isReady(); }
+    int maxMaskTexels() const { return maxMaskTexels_; }
+    void beginFrame() { stencilClear_ = false; }
+    // Draws the chunk's batches with its mask and vertices, and flushes unless the frame ends with it.
+    void send(const Chunk& chunk, FrameStats& stats);
+
+private:
+    static constexpr int kMaxChunks = ofGLFrameBuilder::kMaxChunks;
+    void applyBlend(ofBlendMode mode, bool opaque);
+
+    ofGLPrograms programs_;
+    unsigned vao_ = 0;
+    unsigned vbo_ = 0;
+    // One mask buffer, seen through a buffer texture, per chunk: a fresh store for a buffer costs a copy,
+    // where an upload to a 2D texture took ten times as long on llvmpipe, and no chunk's upload waits for
+    // the rasterizer to finish with another chunk's mask.
+    unsigned maskBuffers_[kMaxChunks] = {};
+    unsigned maskTextures_[kMaxChunks] = {};
+    int maxMaskTexels_ = 65536;  // GL_MAX_TEXTURE_BUFFER_SIZE
+    bool stencilClear_ = false;  // the stencil was cleared in this frame
+};
+
+ofGLRenderer::Submitter::Submitter() {
+    if (!programs_.isReady()) return;
 
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(ofGLPrograms::kPositionLocation);
+    glVertexAttribPointer(ofGLPrograms::kPositionLocation, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(ofGLPrograms::kColorLocation);
+    glVertexAttribPointer(ofGLPrograms::kColorLocation, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glEnableVertexAttribArray(ofGLPrograms::kMaskTexelLocation);
+    glVertexAttribPointer(ofGLPrograms::kMaskTexelLocation, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, u)));
 
     glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &maxMaskTexels_);
     glGenBuffers(kMaxChunks, maskBuffers_);
@@ -39,264 +72,165 @@ ofGLRenderer::ofGLRenderer() : programs_(std::make_unique<ofGLPrograms>()) {
         glTexBuffer(GL_TEXTURE_BUFFER, GL_RG32F, maskBuffers_[i]);
     }
     glBindBuffer(GL_TEXTURE_BUFFER, 0);
-    resetMask();
 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DITHER);
 }
 
-ofGLRenderer::~ofGLRenderer() {
+ofGLRenderer::Submitter::~Submitter() {
     if (maskTextures_[0]) glDeleteTextures(kMaxChunks, maskTextures_);
     if (maskBuffers_[0]) glDeleteBuffers(kMaxChunks, maskBuffers_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
-// ---- collecting geometry ----
-
-void ofGLRenderer::triangle(const ofVec2f& a, const ofVec2f& b, const ofVec2f& c, const ofColor& color) {
-    vertex(a.x, a.y, color);
-    vertex(b.x, b.y, color);
-    vertex(c.x, c.y, color);
+// With blending by alpha, an opaque colour replaces what is there: the blend can be left out.
+void ofGLRenderer::Submitter::applyBlend(ofBlendMode mode, bool opaque) {
+    if (mode == OF_BLENDMODE_DISABLED || (mode == OF_BLENDMODE_ALPHA && opaque)) {
+        glDisable(GL_BLEND);
+        return;
+    }
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    switch (mode) {
+        case OF_BLENDMODE_ADD: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
+        case OF_BLENDMODE_SUBTRACT:
+            glBlendEquation(GL_FUNC_REVERSE_SUBTRACT);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            break;
+        case OF_BLENDMODE_MULTIPLY: glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA); break;
+        case OF_BLENDMODE_SCREEN: glBlendFunc(GL_ONE_MINUS_DST_COLOR, GL_ONE); break;
+        default: glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+    }
 }
 
-void ofGLRenderer::quad(const ofVec2f& a, const ofVec2f& b, const ofVec2f& c, const ofVec2f& d,
-                        const ofColor& color) {
-    triangle(a, b, c, color);
-    triangle(a, c, d, color);
+void ofGLRenderer::Submitter::send(const Chunk& chunk, FrameStats& stats) {
+    stats.vertices += chunk.vertices;
+    if (!isReady()) return;
+    if (chunk.begin == chunk.end && !chunk.last) return;
+    ++stats.chunks;
+
+    const ofGLFrameBuilder::FrameSize& size = chunk.size;
+    glViewport(0, 0, size.fbWidth, size.fbHeight);
+    if (chunk.masked) {
+        glBindBuffer(GL_TEXTURE_BUFFER, maskBuffers_[chunk.index]);
+        glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(chunk.maskFloats * sizeof(float)), chunk.mask,
+                     GL_STREAM_DRAW);
+        glBindBuffer(GL_TEXTURE_BUFFER, 0);
+        glActiveTexture(GL_TEXTURE0 + ofGLPrograms::kMaskUnit);
+        glBindTexture(GL_TEXTURE_BUFFER, maskTextures_[chunk.index]);
+    }
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    // A fresh store for every chunk: the driver need not wait for earlier draws to finish with it.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(chunk.vertices * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+    for (const Batch* b = chunk.begin; b != chunk.end; ++b) {
+        if (!b->vertices.empty())
+            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(b->first * sizeof(Vertex)),
+                            static_cast<GLsizeiptr>(b->vertices.size() * sizeof(Vertex)), b->vertices.data());
+    }
+
+    bool programSet = false;
+    ofGLFrameBuilder::Program program = ofGLFrameBuilder::Program::PLAIN;
+    for (const Batch* pb = chunk.begin; pb != chunk.end; ++pb) {
+        const Batch& b = *pb;
+        if (b.kind == BatchKind::CLEAR) {
+            glDisable(GL_STENCIL_TEST);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glClearColor(b.clearColor.r / 255.0f, b.clearColor.g / 255.0f, b.clearColor.b / 255.0f,
+                         b.clearColor.a / 255.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            continue;
+        }
+        if (b.vertices.empty()) continue;
+        switch (b.kind) {
+            case BatchKind::STENCIL_FAN:
+                // The stencil is cleared only in frames that fill through it: with a packed depth and
+                // stencil buffer a stencil clear rewrites every pixel. Every cover pass zeroes the bits its
+                // fan set, so a clear at the first fan is as good as one at every background.
+                if (!stencilClear_) {
+                    glDisable(GL_STENCIL_TEST);
+                    glStencilMask(0xff);
+                    glClearStencil(0);
+                    glClear(GL_STENCIL_BUFFER_BIT);
+                    stencilClear_ = true;
+                }
+                glEnable(GL_STENCIL_TEST);
+                glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+                glStencilMask(0x01);
+                glStencilFunc(GL_ALWAYS, 0, 0x01);
+                glStencilOp(GL_KEEP, GL_KEEP, GL_INVERT);
+                break;
+            case BatchKind::STENCIL_COVER:
+                glEnable(GL_STENCIL_TEST);
+                glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+                glStencilMask(0x01);
+                glStencilFunc(GL_NOTEQUAL, 0, 0x01);
+                glStencilOp(GL_ZERO, GL_ZERO, GL_ZERO);
+                applyBlend(b.blend, b.opaque);
+                break;
+            default:
+                glDisable(GL_STENCIL_TEST);
+                glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+                applyBlend(b.blend, b.opaque);
+                break;
+        }
+        if (!programSet || program != b.program) {
+            programs_.use(b.program, size);
+            program = b.program;
+            programSet = true;
+        }
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.vertices.size()));
+        ++stats.drawCalls;
+    }
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // Starts the rasterizer on this chunk while the next is built; the swap ends the last one.
+    if (!chunk.last) glFlush();
 }
 
-void ofGLRenderer::lineQuad(float x1, float y1, float x2, float y2, float width, const ofColor& color) {
-    const float dx = x2 - x1, dy = y2 - y1;
-    const float len = std::sqrt(dx * dx + dy * dy);
-    if (!(len > 0.0f) || !std::isfinite(len) || !(width > 0.0f)) return;  // nothing to draw, or nowhere
-    // Half the width along the line's normal on each side; the ends are cut square at the end points.
-    const float nx = -dy / len * width * 0.5f, ny = dx / len * width * 0.5f;
-    const float ax = std::abs(nx), ay = std::abs(ny);
-    batch(BatchKind::DRAW, {std::min(x1, x2) - ax, std::min(y1, y2) - ay, std::max(x1, x2) + ax, std::max(y1, y2) + ay});
-    quad({x1 + nx, y1 + ny}, {x2 + nx, y2 + ny}, {x2 - nx, y2 - ny}, {x1 - nx, y1 - ny}, color);
+// ---- the drawing calls, in the current style ----
+
+ofGLRenderer::ofGLRenderer()
+    : gl_(std::make_unique<Submitter>()),
+      frame_(std::make_unique<ofGLFrameBuilder>([this](const Chunk& chunk) { gl_->send(chunk, stats_); })) {
+    frame_->setMaxMaskTexels(gl_->maxMaskTexels());
 }
+
+ofGLRenderer::~ofGLRenderer() = default;
+
+bool ofGLRenderer::isReady() const { return gl_->isReady(); }
+void ofGLRenderer::setPixelScale(float scale) { frame_->setPixelScale(scale); }
+void ofGLRenderer::setPolygonPath(PolygonPath path) { frame_->setPolygonPath(path); }
 
 void ofGLRenderer::background(const ofColor& color) {
     ofBaseRenderer::background(color);
-    if (!inFrame_) return;  // beginFrame clears to it
-    maybeSubmit();
-    Batch& b = batch(BatchKind::CLEAR, {0, 0, static_cast<float>(width_), static_cast<float>(height_)});
-    b.clearColor = color;
+    frame_->background(getStyle());
 }
 
-void ofGLRenderer::drawLine(float x1, float y1, float x2, float y2) {
-    maybeSubmit();
-    lineQuad(x1, y1, x2, y2, getStyle().lineWidth, getStyle().color);
-}
+void ofGLRenderer::drawLine(float x1, float y1, float x2, float y2) { frame_->drawLine(x1, y1, x2, y2, getStyle()); }
 
 void ofGLRenderer::drawRectangle(float x, float y, float w, float h) {
-    maybeSubmit();
-    const ofStyle& s = getStyle();
-    if (s.bFill == OF_FILLED) {
-        batch(BatchKind::DRAW, {std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h)});
-        quad({x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, s.color);
-        return;
-    }
-    outline(x, y, w, h, s.lineWidth, s.color);
+    frame_->drawRectangle(x, y, w, h, getStyle());
 }
 
-// Four bands of the given width centred on the rectangle's edges, meeting at the corners without overlap,
-// so a translucent outline has no darker corners.
-void ofGLRenderer::outline(float x, float y, float w, float h, float width, const ofColor& color) {
-    if (!(width > 0.0f)) return;
-    const float x0 = std::min(x, x + w), x1 = std::max(x, x + w);
-    const float y0 = std::min(y, y + h), y1 = std::max(y, y + h);
-    const float d = width * 0.5f;
-    batch(BatchKind::DRAW, {x0 - d, y0 - d, x1 + d, y1 + d});
-    quad({x0 - d, y0 - d}, {x1 + d, y0 - d}, {x1 + d, y0 + d}, {x0 - d, y0 + d}, color);
-    quad({x0 - d, y1 - d}, {x1 + d, y1 - d}, {x1 + d, y1 + d}, {x0 - d, y1 + d}, color);
-    if (y1 - d > y0 + d) {
-        quad({x0 - d, y0 + d}, {x0 + d, y0 + d}, {x0 + d, y1 - d}, {x0 - d, y1 - d}, color);
-        quad({x1 - d, y0 + d}, {x1 + d, y0 + d}, {x1 + d, y1 - d}, {x1 - d, y1 - d}, color);
-    }
-}
-
-// The triangles of ofBitmapFont::textMesh, straight into the batch, for only the glyphs whose cells
-// reach into the window: a long text that runs far outside costs no vertices there.
 void ofGLRenderer::drawBitmapString(const std::string& text, float x, float y) {
-    maybeSubmit();
-    using namespace ofBitmapFont;
-    const float top = y - kAscent, bottom = y + kDescent;
-    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
-    // Outside the window above or below, or nowhere at all (a coordinate not finite).
-    if (!(bottom >= 0.0f && top <= h) || !std::isfinite(x)) return;
-    // The pen advances only over drawn bytes, as in textMesh; first and last visible cells.
-    float pen = x;
-    std::size_t first = text.size(), last = 0, drawn = 0;
-    float firstPen = 0, lastEnd = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!isDrawn(static_cast<unsigned char>(text[i]))) continue;
-        const float x1 = pen + kAdvance;
-        if (x1 >= 0.0f && pen <= w) {
-            if (first == text.size()) {
-                first = i;
-                firstPen = pen;
-            }
-            last = i;
-            lastEnd = x1;
-            ++drawn;
-        }
-        pen = x1;
-        if (pen > w) break;
-    }
-    if (drawn == 0) return;
-    batch(BatchKind::DRAW, Shading::GLYPHS, {firstPen, top, lastEnd, bottom});
-    const ofColor c = getStyle().color;
-    pen = firstPen;
-    for (std::size_t i = first; i <= last; ++i) {
-        const unsigned char ch = static_cast<unsigned char>(text[i]);
-        if (!isDrawn(ch)) continue;
-        const float u0 = static_cast<float>((ch % kAtlasColumns) * kAdvance);
-        const float v0 = static_cast<float>((ch / kAtlasColumns) * kCellHeight);
-        const float u1 = u0 + kAdvance, v1 = v0 + kCellHeight;
-        const float x1 = pen + kAdvance;
-        vertex(pen, top, c, u0, v0);
-        vertex(x1, top, c, u1, v0);
-        vertex(x1, bottom, c, u1, v1);
-        vertex(pen, top, c, u0, v0);
-        vertex(x1, bottom, c, u1, v1);
-        vertex(pen, bottom, c, u0, v1);
-        pen = x1;
-    }
+    frame_->drawBitmapString(text, x, y, getStyle());
 }
 
 void ofGLRenderer::drawBackgroundGradient(const ofColor& start, const ofColor& end, ofGradientMode mode) {
-    maybeSubmit();
-    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
-    if (mode == OF_GRADIENT_CIRCULAR) {
-        // A fan of kSides triangles whose outer edges touch the circle through the corners from outside,
-        // so every corner lies inside the fan, as close to the end colour as the fan allows.
-        constexpr int kSides = 32;
-        const double pi = std::acos(-1.0);
-        const double inner = std::sqrt(w * w + h * h) * 0.5;
-        const double outer = inner / std::cos(pi / kSides);
-        const ofVec2f c(w * 0.5f, h * 0.5f);
-        const float r = static_cast<float>(outer);
-        batch(BatchKind::DRAW, {c.x - r, c.y - r, c.x + r, c.y + r});
-        for (int i = 0; i < kSides; ++i) {
-            const double a0 = 2.0 * pi * i / kSides, a1 = 2.0 * pi * (i + 1) / kSides;
-            vertex(c.x, c.y, start);
-            vertex(static_cast<float>(c.x + outer * std::cos(a0)), static_cast<float>(c.y + outer * std::sin(a0)), end);
-            vertex(static_cast<float>(c.x + outer * std::cos(a1)), static_cast<float>(c.y + outer * std::sin(a1)), end);
-        }
-        return;
-    }
-    batch(BatchKind::DRAW, {0, 0, w, h});
-    auto band = [&](float y0, const ofColor& c0, float y1, const ofColor& c1) {
-        vertex(0, y0, c0);
-        vertex(w, y0, c0);
-        vertex(w, y1, c1);
-        vertex(0, y0, c0);
-        vertex(w, y1, c1);
-        vertex(0, y1, c1);
-    };
-    if (mode == OF_GRADIENT_BAR) {
-        band(0, end, h * 0.5f, start);
-        band(h * 0.5f, start, h, end);
-    } else {
-        band(0, start, h, end);
-    }
+    frame_->drawBackgroundGradient(start, end, mode, getStyle());
 }
 
-void ofGLRenderer::draw(const ofPath& path) {
-    maybeSubmit();
-    const auto& rects = path.getRectangles();
-    if (path.isFilled()) {
-        for (const ofRectangle& r : rects) {
-            batch(BatchKind::DRAW, {std::min(r.x, r.x + r.width), std::min(r.y, r.y + r.height),
-                                    std::max(r.x, r.x + r.width), std::max(r.y, r.y + r.height)});
-            quad({r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height},
-                 path.getFillColor());
-        }
-    }
-    const float sw = path.getStrokeWidth();
-    if (sw > 0.0f) {
-        for (const ofRectangle& r : rects) outline(r.x, r.y, r.width, r.height, sw, path.getStrokeColor());
-    }
+void ofGLRenderer::draw(const ofPath& path) { frame_->draw(path, getStyle()); }
+void ofGLRenderer::draw(const ofMesh& mesh) { frame_->draw(mesh, fontBound_, getStyle()); }
+void ofGLRenderer::drawPolygon(const std::vector<ofVec2f>& outline) { frame_->drawPolygon(outline, getStyle()); }
+
+void ofGLRenderer::beginFrame(int width, int height) {
+    stats_ = FrameStats{};
+    gl_->beginFrame();
+    frame_->beginFrame(width, height, getStyle());
 }
 
-void ofGLRenderer::draw(const ofMesh& mesh) {
-    maybeSubmit();
-    const auto& vs = mesh.getVertices();
-    const auto& cs = mesh.getColors();
-    const auto& ts = mesh.getTexCoords();
-    const bool textured = fontBound_ && ts.size() >= vs.size();
-    // Per-vertex colours only where every vertex has one and the mesh is not font text.
-    const bool colored = !textured && cs.size() >= vs.size();
-    const ofColor current = getStyle().color;
-
-    std::vector<unsigned> order;
-    if (mesh.hasIndices()) {
-        for (unsigned i : mesh.getIndices())
-            if (i < vs.size()) order.push_back(i);
-    } else {
-        order.resize(vs.size());
-        for (unsigned i = 0; i < order.size(); ++i) order[i] = i;
-    }
-    std::vector<unsigned> tris;
-    switch (mesh.getMode()) {
-        case OF_PRIMITIVE_TRIANGLES:
-            tris.assign(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(order.size() / 3 * 3));
-            break;
-        case OF_PRIMITIVE_TRIANGLE_STRIP:
-            for (std::size_t i = 2; i < order.size(); ++i) {
-                // Every other triangle of a strip is reversed so all keep the same winding.
-                if (i % 2 == 0) tris.insert(tris.end(), {order[i - 2], order[i - 1], order[i]});
-                else tris.insert(tris.end(), {order[i - 1], order[i - 2], order[i]});
-            }
-            break;
-        case OF_PRIMITIVE_TRIANGLE_FAN:
-            for (std::size_t i = 2; i < order.size(); ++i) tris.insert(tris.end(), {order[0], order[i - 1], order[i]});
-            break;
-        default: {
-            // Lines and points: lines as quads of the current width, points not drawn.
-            const float lw = getStyle().lineWidth;
-            auto seg = [&](unsigned a, unsigned b) {
-                lineQuad(vs[a].x, vs[a].y, vs[b].x, vs[b].y, lw, colored ? cs[a] : current);
-            };
-            const ofPrimitiveMode m = mesh.getMode();
-            if (m == OF_PRIMITIVE_LINES)
-                for (std::size_t i = 1; i < order.size(); i += 2) seg(order[i - 1], order[i]);
-            if (m == OF_PRIMITIVE_LINE_STRIP || m == OF_PRIMITIVE_LINE_LOOP)
-                for (std::size_t i = 1; i < order.size(); ++i) seg(order[i - 1], order[i]);
-            if (m == OF_PRIMITIVE_LINE_LOOP && order.size() > 2) seg(order.back(), order.front());
-            return;
-        }
-    }
-    // Triangles wholly outside the window light no pixel: a long text mesh costs nothing there.
-    std::size_t kept = 0;
-    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
-    for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
-        const ofVec3f &a = vs[tris[t]], &b = vs[tris[t + 1]], &c = vs[tris[t + 2]];
-        // A NaN coordinate fails every test and keeps its triangle, as before.
-        if ((a.x < 0.0f && b.x < 0.0f && c.x < 0.0f) || (a.x > w && b.x > w && c.x > w) ||
-            (a.y < 0.0f && b.y < 0.0f && c.y < 0.0f) || (a.y > h && b.y > h && c.y > h))
-            continue;
-        tris[kept++] = tris[t];
-        tris[kept++] = tris[t + 1];
-        tris[kept++] = tris[t + 2];
-    }
-    tris.resize(kept);
-    if (tris.empty()) return;
-    Bounds bounds{vs[tris[0]].x, vs[tris[0]].y, vs[tris[0]].x, vs[tris[0]].y};
-    for (unsigned i : tris) {
-        bounds.x0 = std::min(bounds.x0, vs[i].x);
-        bounds.y0 = std::min(bounds.y0, vs[i].y);
-        bounds.x1 = std::max(bounds.x1, vs[i].x);
-        bounds.y1 = std::max(bounds.y1, vs[i].y);
-    }
-    batch(BatchKind::DRAW, textured ? Shading::GLYPHS : Shading::PLAIN, bounds);
-    for (unsigned i : tris) {
-        const ofColor& c = colored ? cs[i] : current;
-        if (textured) vertex(vs[i].x, vs[i].y, c, ts[i].x, ts[i].y);
-        else vertex(vs[i].x, vs[i].y, c);
-    }
-}
-
+void ofGLRenderer::endFrame() { frame_->endFrame(); }

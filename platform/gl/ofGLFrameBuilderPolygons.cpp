@@ -1,12 +1,11 @@
-// The OpenGL renderer's polygons (ofEndShape): the even-odd fill by the stencil buffer for any outline,
+// The frame builder's polygons (ofEndShape): the even-odd fill by the stencil buffer for any outline,
 // and the fast paths for outlines whose x only grows. Main thread only.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <iterator>
 
-#include "ofBitmapFont.h"
-#include "ofGLRenderer.h"
+#include "ofGLFrameBuilder.h"
 
 namespace {
 
@@ -26,13 +25,13 @@ double snapUp(double fbCoord) { return std::ceil(fbCoord * kSubpixels - 1e-9) / 
 
 }  // namespace
 
-bool ofGLRenderer::isXMonotone(const std::vector<ofVec2f>& v) {
+bool ofGLFrameBuilder::isXMonotone(const std::vector<ofVec2f>& v) {
     for (std::size_t i = 1; i < v.size(); ++i)
         if (v[i].x < v[i - 1].x) return false;
     return v.back().x > v.front().x;
 }
 
-void ofGLRenderer::drawPolygon(const std::vector<ofVec2f>& outline) {
+void ofGLFrameBuilder::drawPolygon(const std::vector<ofVec2f>& outline, const ofStyle& style) {
     if (outline.size() < 3) return;
     // One walk over the outline: whether every vertex is finite, whether x never decreases, and the
     // extremes of y, so that a long curve is read once before it is filled.
@@ -66,7 +65,7 @@ void ofGLRenderer::drawPolygon(const std::vector<ofVec2f>& outline) {
     const std::vector<ofVec2f>& v = allFinite ? outline : kept;
     // An outline of one height encloses nothing (a row of height 0): no path lights a pixel of it.
     if (!(yMax > yMin)) return;
-    maybeSubmit();
+    maybeSend();
     PolygonPath path = polygonPath_;
     if (path != PolygonPath::STENCIL && !monotone) path = PolygonPath::STENCIL;
     if (path == PolygonPath::AUTO) {
@@ -75,23 +74,23 @@ void ofGLRenderer::drawPolygon(const std::vector<ofVec2f>& outline) {
         path = v.size() >= kHeightsFromVertices ? PolygonPath::HEIGHTS : PolygonPath::STRIP;
     }
     switch (path) {
-        case PolygonPath::STRIP: fillStrip(v); break;
-        case PolygonPath::COLUMNS: fillColumns(v, false, yMin, yMax); break;
+        case PolygonPath::STRIP: fillStrip(v, style); break;
+        case PolygonPath::COLUMNS: fillColumns(v, false, yMin, yMax, style); break;
         case PolygonPath::HEIGHTS:
             // Past what one texture holds, the column quads give the same pixels.
             fillColumns(v,
                         heightRows_ < kMaxHeightRows &&
-                            static_cast<double>(heightRows_ + 1) * fbWidth_ <= maxMaskTexels_ - kMaskAtlasTexels,
-                        yMin, yMax);
+                            static_cast<double>(heightRows_ + 1) * size_.fbWidth <= maxMaskTexels_ - kMaskAtlasTexels,
+                        yMin, yMax, style);
             break;
-        default: fillStencil(v); break;
+        default: fillStencil(v, style); break;
     }
 }
 
 // Even-odd by parity: every fan triangle inverts the stencil bit of the pixels it covers, so a pixel ends
 // up set when it lies inside an odd number of triangles, which is when it lies inside the outline. The
 // cover pass then paints the set pixels of the bounding box and clears the bit again.
-void ofGLRenderer::fillStencil(const std::vector<ofVec2f>& v) {
+void ofGLFrameBuilder::fillStencil(const std::vector<ofVec2f>& v, const ofStyle& style) {
     float x0 = v[0].x, y0 = v[0].y, x1 = x0, y1 = y0;
     for (const ofVec2f& p : v) {
         x0 = std::min(x0, p.x);
@@ -99,27 +98,27 @@ void ofGLRenderer::fillStencil(const std::vector<ofVec2f>& v) {
         y0 = std::min(y0, p.y);
         y1 = std::max(y1, p.y);
     }
-    const ofColor c = getStyle().color;
-    batch(BatchKind::STENCIL_FAN, {x0, y0, x1, y1});
+    const ofColor c = style.color;
+    batch(BatchKind::STENCIL_FAN, style.blendingMode, {x0, y0, x1, y1});
     for (std::size_t i = 2; i < v.size(); ++i) triangle(v[0], v[i - 1], v[i], c);
-    batch(BatchKind::STENCIL_COVER, {x0, y0, x1, y1});
+    batch(BatchKind::STENCIL_COVER, style.blendingMode, {x0, y0, x1, y1});
     quad({x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, c);
 }
 
 // For an outline whose x never decreases, closed by the edge from its last vertex back to its first, the
 // inside at any x lies between the curve and that closing edge. Each curve segment gives one trapezoid
 // down (or up) to the closing edge, split into two triangles where the curve crosses it.
-void ofGLRenderer::fillStrip(const std::vector<ofVec2f>& v) {
+void ofGLFrameBuilder::fillStrip(const std::vector<ofVec2f>& v, const ofStyle& style) {
     const ofVec2f a0 = v.front(), a1 = v.back();
     const float span = a1.x - a0.x;
     auto chord = [&](float x) { return a0.y + (a1.y - a0.y) * ((x - a0.x) / span); };
-    const ofColor c = getStyle().color;
+    const ofColor c = style.color;
     Bounds bounds{a0.x, std::min(a0.y, a1.y), a1.x, std::max(a0.y, a1.y)};
     for (const ofVec2f& p : v) {
         bounds.y0 = std::min(bounds.y0, p.y);
         bounds.y1 = std::max(bounds.y1, p.y);
     }
-    batch(BatchKind::DRAW, bounds);
+    batch(BatchKind::DRAW, style.blendingMode, bounds);
     for (std::size_t i = 1; i < v.size(); ++i) {
         const ofVec2f p = v[i - 1], q = v[i];
         if (!(q.x > p.x)) continue;  // vertical or closing edges enclose nothing
@@ -143,7 +142,8 @@ void ofGLRenderer::fillStrip(const std::vector<ofVec2f>& v) {
 // bounding box whose fragments test themselves against the column spans in a texture row. Heights are
 // taken from the vertices as the rasterizer snaps them, so a pixel centre falls on the same side of a
 // span's ends as of the outline, except for centres within a subpixel of it.
-void ofGLRenderer::fillColumns(const std::vector<ofVec2f>& v, bool heightTexture, float rawMin, float rawMax) {
+void ofGLFrameBuilder::fillColumns(const std::vector<ofVec2f>& v, bool heightTexture, float rawMin, float rawMax,
+                                   const ofStyle& style) {
     const double s = pixelScale_;
     const std::size_t n = v.size();
     // A vertex as the rasterizer puts it, in framebuffer pixels. Only the vertices of the segments under
@@ -155,20 +155,20 @@ void ofGLRenderer::fillColumns(const std::vector<ofVec2f>& v, bool heightTexture
     const double cx0 = sx(0), cy0 = sy(0), cx1 = sx(n - 1), cy1 = sy(n - 1);
     if (!(cx1 > cx0)) return;
     // Columns whose centre lies in [first vertex, last vertex), within the framebuffer.
-    const double fbw = fbWidth_;
+    const double fbw = size_.fbWidth;
     const long j0 = static_cast<long>(std::min(fbw, std::max(0.0, std::ceil(cx0 - 0.5))));
     const long j1 = static_cast<long>(std::min(fbw, std::max(0.0, std::ceil(cx1 - 0.5))));
     if (j1 <= j0) return;
-    const ofColor c = getStyle().color;
+    const ofColor c = style.color;
     const float inv = static_cast<float>(1.0 / s);
     float* row = nullptr;
     double yMin = cy0, yMax = cy0;
     if (heightTexture) {
-        const std::size_t rowSize = static_cast<std::size_t>(fbWidth_) * 2;
+        const std::size_t rowSize = static_cast<std::size_t>(size_.fbWidth) * 2;
         mask_.resize(mask_.size() + rowSize, 0.0f);
         row = mask_.data() + (mask_.size() - rowSize);
     }
-    batch(BatchKind::DRAW, heightTexture ? Shading::HEIGHTS : Shading::PLAIN,
+    batch(BatchKind::DRAW, heightTexture ? Shading::HEIGHTS : Shading::PLAIN, style.blendingMode,
           {static_cast<float>(j0) * inv, static_cast<float>(std::floor(ysMin)) * inv, static_cast<float>(j1) * inv,
            static_cast<float>(std::ceil(ysMax)) * inv});
     // The walk's segment [i, i + 1], snapped.
