@@ -3,8 +3,8 @@
 // batch of its state when it overlaps nothing drawn since, so a frame of many rows takes a few draw calls.
 // The column spans of x-monotone polygons go into the mask, beside the font atlas. The frame is handed to
 // a sink (ofGLRenderer, which sends it to GL) in one chunk at endFrame; after a heavy frame the next one
-// goes in two, the first (the clear and a full-window background) at once, so that a software rasterizer
-// fills it while the rows are still being built.
+// goes in two: the clear, which covers more than a chunk's area alone, at the first drawing call, so that
+// a software rasterizer clears while the rest is still being built, and the rest at endFrame.
 // Batches, chunks and the mask in ofGLFrameBuilder.cpp, lines, rectangles, text, gradients, paths and
 // meshes in ofGLFrameBuilderPrimitives.cpp, polygons in ofGLFrameBuilderPolygons.cpp. Main thread only.
 #pragma once
@@ -32,9 +32,9 @@ public:
     static constexpr std::size_t kHeightsFromVertices = 32;  // measured: from here on it is the faster (bench/renderer)
     static constexpr int kMaxHeightRows = 4096;  // HEIGHTS polygons per chunk; later ones take COLUMNS
     // Chunks per frame; the last takes all that is left. Measured (bench/app viewer_frame_bench,
-    // llvmpipe, 64 rows, median of three): two, the first of them the clear and the full-window
-    // background, 11.7 ms a frame; four 13.3 ms, eight 13.6 ms, as every further chunk adds about 0.4 ms
-    // to the main thread's part.
+    // llvmpipe, 64 rows, median of three): two 11.7 ms a frame, four 13.3 ms, eight 13.6 ms, as every
+    // further chunk adds about 0.4 ms to the main thread's part. With two, the first chunk is the clear
+    // alone: its area passes kChunkAreaDivisor at the first drawing call.
     // A frame goes in one chunk, flushed by the swap, unless the frame before it was heavy: the early
     // flush of the clear and the background wakes every raster thread once more, which costs an idle
     // frame about a seventh of its CPU and pays only when there is much left to build.
