@@ -89,7 +89,8 @@ void ofGLFrameBuilder::beginFrame(int width, int height, const ofStyle& style) {
     pendingArea_ = 0;
     chunk_ = 0;
     inFrame_ = true;
-    Batch& b = batch(BatchKind::CLEAR, style.blendingMode, {0, 0, static_cast<float>(width), static_cast<float>(height)});
+    Batch& b =
+        batch(BatchKind::CLEAR, style.blendingMode, {0, 0, static_cast<float>(width), static_cast<float>(height)});
     b.clearColor = style.bgColor;
 }
 

@@ -9,6 +9,7 @@
 // meshes in ofGLFrameBuilderPrimitives.cpp, polygons in ofGLFrameBuilderPolygons.cpp. Main thread only.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -130,6 +131,7 @@ private:
         return batch(kind, Shading::PLAIN, blend, bounds);
     }
     void vertex(float x, float y, const ofColor& c, float u = kAlwaysU, float v = kAlwaysV) {
+        assert(current_ && "batch() before vertex()");
         current_->vertices.push_back(Vertex{x, y, c.r, c.g, c.b, c.a, u, v});
         current_->opaque = current_->opaque && c.a == 255;
         ++pendingVertices_;

@@ -16,7 +16,7 @@ void ofGLFrameBuilder::triangle(const ofVec2f& a, const ofVec2f& b, const ofVec2
 }
 
 void ofGLFrameBuilder::quad(const ofVec2f& a, const ofVec2f& b, const ofVec2f& c, const ofVec2f& d,
-                        const ofColor& color) {
+                            const ofColor& color) {
     triangle(a, b, c, color);
     triangle(a, c, d, color);
 }
@@ -50,7 +50,8 @@ void ofGLFrameBuilder::drawLine(float x1, float y1, float x2, float y2, const of
 void ofGLFrameBuilder::drawRectangle(float x, float y, float w, float h, const ofStyle& s) {
     maybeSend();
     if (s.bFill == OF_FILLED) {
-        batch(BatchKind::DRAW, s.blendingMode, {std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h)});
+        batch(BatchKind::DRAW, s.blendingMode,
+              {std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h)});
         quad({x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, s.color);
         return;
     }

@@ -5,6 +5,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cassert>
 #include <cstddef>
 
 #include "ofGLFrameBuilder.h"
@@ -106,6 +107,7 @@ void ofGLRenderer::Submitter::applyBlend(ofBlendMode mode, bool opaque) {
 }
 
 void ofGLRenderer::Submitter::send(const Chunk& chunk, FrameStats& stats) {
+    assert(chunk.index >= 0 && chunk.index < kMaxChunks && "one endFrame for every beginFrame");
     stats.vertices += chunk.vertices;
     if (!isReady()) return;
     if (chunk.begin == chunk.end && !chunk.last) return;

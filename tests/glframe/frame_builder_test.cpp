@@ -156,9 +156,19 @@ TEST_F(FrameBuilderTest, PrimitiveJoinsAnEarlierBatchOnlyOverWhatItDoesNotOverla
          [](FrameBuilderTest& t) { t.rect(0, 0, 10, 10); t.rect(100, 0, 10, 10, ADD); t.rect(105, 5, 10, 10); },
          {{DRAW, PLAIN, ALPHA, 6}, {DRAW, PLAIN, ADD, 6}, {DRAW, PLAIN, ALPHA, 6}}},
         // Boxes grow by a pixel: 2 px apart they touch, 3 px apart they do not.
-        {"2 px apart", [](FrameBuilderTest& t) { t.rect(0, 0, 10, 10); t.rect(10, 100, 10, 10, ADD); t.rect(22, 100, 10, 10); },
+        {"2 px apart",
+         [](FrameBuilderTest& t) {
+             t.rect(0, 0, 10, 10);
+             t.rect(10, 100, 10, 10, ADD);
+             t.rect(22, 100, 10, 10);
+         },
          {{DRAW, PLAIN, ALPHA, 6}, {DRAW, PLAIN, ADD, 6}, {DRAW, PLAIN, ALPHA, 6}}},
-        {"3 px apart", [](FrameBuilderTest& t) { t.rect(0, 0, 10, 10); t.rect(10, 100, 10, 10, ADD); t.rect(23, 100, 10, 10); },
+        {"3 px apart",
+         [](FrameBuilderTest& t) {
+             t.rect(0, 0, 10, 10);
+             t.rect(10, 100, 10, 10, ADD);
+             t.rect(23, 100, 10, 10);
+         },
          {{DRAW, PLAIN, ALPHA, 12}, {DRAW, PLAIN, ADD, 6}}},
         {"not over a stencil fill",
          [](FrameBuilderTest& t) {
@@ -299,7 +309,8 @@ TEST_F(FrameBuilderTest, PolygonTakesThePathItsOutlineAllows) {
     // x-monotone, n vertices in all: a zigzag from (0, 100) to (100, 100) above the closing edge.
     const auto curve = [](int n) {
         std::vector<ofVec2f> v;
-        for (int i = 0; i < n; ++i) v.emplace_back(100.0f * i / (n - 1), i == 0 || i == n - 1 ? 100.0f : 50.0f + (i % 2) * 20);
+        for (int i = 0; i < n; ++i)
+            v.emplace_back(100.0f * i / (n - 1), i == 0 || i == n - 1 ? 100.0f : 50.0f + (i % 2) * 20);
         return v;
     };
     const std::vector<ofVec2f> bowTie = {{0, 0}, {100, 100}, {100, 0}, {0, 100}};
@@ -447,7 +458,8 @@ TEST_F(FrameBuilderTest, MaskStartsWithTheAtlasAndARowThatKeepsEverything) {
     const std::vector<float>& mask = chunks[0].mask;
     ASSERT_EQ(mask.size(), 2u * ofGLFrameBuilder::kMaskAtlasTexels);
     const auto span = [&](float u, float v) {
-        const std::size_t texel = static_cast<std::size_t>(v) * ofGLFrameBuilder::kMaskRowTexels + static_cast<std::size_t>(u);
+        const std::size_t texel =
+            static_cast<std::size_t>(v) * ofGLFrameBuilder::kMaskRowTexels + static_cast<std::size_t>(u);
         return std::pair<float, float>(mask[2 * texel], mask[2 * texel + 1]);
     };
     const float inf = std::numeric_limits<float>::infinity();
@@ -578,7 +590,8 @@ TEST_F(FrameBuilderTest, LinesAndOutlinesAreQuadsOfTheLineWidth) {
     EXPECT_FALSE(batches[1].opaque);
     double area = 0;
     for (std::size_t i = 0; i < vs.size(); i += 3)
-        area += std::abs((vs[i + 1].x - vs[i].x) * (vs[i + 2].y - vs[i].y) - (vs[i + 2].x - vs[i].x) * (vs[i + 1].y - vs[i].y)) / 2;
+        area += std::abs((vs[i + 1].x - vs[i].x) * (vs[i + 2].y - vs[i].y) -
+                         (vs[i + 2].x - vs[i].x) * (vs[i + 1].y - vs[i].y)) / 2;
     EXPECT_DOUBLE_EQ(area, 54.0 * 34 - 46.0 * 26);  // the ring between the outer and inner edges, once
 }
 
