@@ -61,6 +61,7 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         waiting_.push_back(
             {Identity{owner, method}, Order{priority, nextSubscription_++}, Listener{invoke, object, method}});
+        waitingOwners_.push_back(owner);
         if (waiting_.size() >= kMaxWaiting) subscribeWaiting();
     }
 
@@ -70,8 +71,16 @@ public:
     void remove(const void* owner, const of_detail::MethodId& method) {
         std::lock_guard<std::mutex> lock(mutex_);
         const Identity identity{owner, method};
-        for (std::size_t i = waiting_.size(); i-- > 0;)
-            if (waiting_[i].identity == identity) waiting_.erase(waiting_.begin() + static_cast<std::ptrdiff_t>(i));
+        // First a look over the owners alone (a loop without branches), then the erasing if one matches.
+        bool waiting = false;
+        for (const void* o : waitingOwners_) waiting |= (o == owner);
+        if (waiting) {
+            for (std::size_t i = waiting_.size(); i-- > 0;) {
+                if (!(waiting_[i].identity == identity)) continue;
+                waiting_.erase(waiting_.begin() + static_cast<std::ptrdiff_t>(i));
+                waitingOwners_.erase(waitingOwners_.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        }
         if (notifying_ == 0) {
             if (byIdentity_.empty()) return;
             unsubscribing_.push_back(identity);
@@ -172,6 +181,7 @@ private:
             byIdentity_.emplace_hint(slot, w.identity, byOrder_.emplace_hint(before, w.order, w.listener));
         }
         waiting_.clear();
+        waitingOwners_.clear();
     }
 
     // Erases the identities in unsubscribing_ from the maps. In key order, each search starts from where
@@ -204,6 +214,7 @@ private:
     mutable OrderMap byOrder_;                                            // calling order
     mutable std::map<Identity, typename OrderMap::iterator> byIdentity_;  // subscribed now
     mutable std::vector<Waiting> waiting_;  // subscriptions not yet in the maps, oldest first
+    mutable std::vector<const void*> waitingOwners_;  // the owner of each entry of waiting_, at its index
     mutable std::vector<Identity> unsubscribing_;  // unsubscriptions not yet applied to the maps
     std::vector<typename OrderMap::iterator> removedDuringNotify_;
     std::uint64_t nextSubscription_ = 0;
