@@ -182,6 +182,11 @@ private:
         }
         waiting_.clear();
         waitingOwners_.clear();
+        // An event with few subscribers (a parameter's, subscribed once by its control) keeps no buffers.
+        if (waiting_.capacity() < kMaxWaiting) {
+            std::vector<Waiting>().swap(waiting_);
+            std::vector<const void*>().swap(waitingOwners_);
+        }
     }
 
     // Erases the identities in unsubscribing_ from the maps. In key order, each search starts from where
