@@ -6,6 +6,7 @@
 // controls can come and go without walking the whole list.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -60,25 +61,39 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         waiting_.push_back(
             {Identity{owner, method}, Order{priority, nextSubscription_++}, Listener{invoke, object, method}});
+        waitingOwners_.push_back(owner);
         if (waiting_.size() >= kMaxWaiting) subscribeWaiting();
     }
 
+    // Outside a notification the unsubscription from the maps waits too, in a list of its own, and the
+    // next notification, size(), or a full list applies the waiting ones in key order with one search of
+    // the maps: a burst of controls added to groups (or destroyed) then costs no walk down the maps each.
     void remove(const void* owner, const of_detail::MethodId& method) {
         std::lock_guard<std::mutex> lock(mutex_);
         const Identity identity{owner, method};
-        for (std::size_t i = waiting_.size(); i-- > 0;)
-            if (waiting_[i].identity == identity) waiting_.erase(waiting_.begin() + static_cast<std::ptrdiff_t>(i));
+        // First a look over the owners alone (a loop without branches), then the erasing if one matches.
+        bool waiting = false;
+        for (const void* o : waitingOwners_) waiting |= (o == owner);
+        if (waiting) {
+            for (std::size_t i = waiting_.size(); i-- > 0;) {
+                if (!(waiting_[i].identity == identity)) continue;
+                waiting_.erase(waiting_.begin() + static_cast<std::ptrdiff_t>(i));
+                waitingOwners_.erase(waitingOwners_.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        }
+        if (notifying_ == 0) {
+            if (byIdentity_.empty()) return;
+            unsubscribing_.push_back(identity);
+            if (unsubscribing_.size() >= kMaxUnsubscribing) unsubscribeWaiting();
+            return;
+        }
         const auto found = byIdentity_.find(identity);
         if (found == byIdentity_.end()) return;
         const auto it = found->second;
         byIdentity_.erase(found);
-        if (notifying_ > 0) {
-            // A running notification may stand on this node: mark it, erase it when the last one ends.
-            it->second.removed = true;
-            removedDuringNotify_.push_back(it);
-        } else {
-            byOrder_.erase(it);
-        }
+        // A running notification may stand on this node: mark it, erase it when the last one ends.
+        it->second.removed = true;
+        removedDuringNotify_.push_back(it);
     }
 
     // Runs the listeners; true when one of them ended the event.
@@ -143,23 +158,69 @@ private:
     };
     static constexpr std::size_t kMaxWaiting = 64;
 
-    // Moves the waiting subscriptions into the maps, in order; one whose identity is subscribed already
-    // is dropped. Keeps the maps as one set of listeners, so it may run in const calls. Under mutex_.
+    static constexpr std::size_t kMaxUnsubscribing = 1024;
+
+    // Applies the waiting unsubscriptions, then moves the waiting subscriptions into the maps, in order;
+    // one whose identity is subscribed already is dropped. Every subscription in waiting_ came after the
+    // last unsubscription of its identity, so the unsubscriptions go first. Keeps the maps as one set of
+    // listeners, so it may run in const calls. Under mutex_.
     void subscribeWaiting() const {
+        unsubscribeWaiting();
+        // The insertion point of the last priority seen: after every listener of that priority.
+        bool haveBefore = false;
+        int beforePriority = 0;
+        typename OrderMap::iterator before;
         for (const Waiting& w : waiting_) {
             auto slot = byIdentity_.lower_bound(w.identity);
             if (slot != byIdentity_.end() && !(w.identity < slot->first)) continue;
-            // After every listener of the same priority: the hint makes the insertion constant time.
-            const auto before = byOrder_.upper_bound(Order{w.order.first, UINT64_MAX});
+            if (!haveBefore || beforePriority != w.order.first) {
+                before = byOrder_.upper_bound(Order{w.order.first, UINT64_MAX});
+                beforePriority = w.order.first;
+                haveBefore = true;
+            }
             byIdentity_.emplace_hint(slot, w.identity, byOrder_.emplace_hint(before, w.order, w.listener));
         }
         waiting_.clear();
+        waitingOwners_.clear();
+        // An event with few subscribers (a parameter's, subscribed once by its control) keeps no buffers.
+        if (waiting_.capacity() < kMaxWaiting) {
+            std::vector<Waiting>().swap(waiting_);
+            std::vector<const void*>().swap(waitingOwners_);
+        }
+    }
+
+    // Erases the identities in unsubscribing_ from the maps. In key order, each search starts from where
+    // the last one ended and walks at most a few nodes before it searches from the root again, so a batch
+    // of neighbours (the controls of one panel, or identities above every subscribed one) costs about one
+    // search, and none costs more than O(log n). Under mutex_, outside notifications.
+    void unsubscribeWaiting() const {
+        if (unsubscribing_.empty()) return;
+        std::sort(unsubscribing_.begin(), unsubscribing_.end());
+        auto it = byIdentity_.lower_bound(unsubscribing_.front());
+        for (const Identity& identity : unsubscribing_) {
+            // `it` is the first subscription not below the previous identity, so not below this one either
+            // unless it lies below this identity; then walk, or search.
+            for (int steps = 0; it != byIdentity_.end() && it->first < identity; ++steps) {
+                if (steps == 8) {
+                    it = byIdentity_.lower_bound(identity);
+                    break;
+                }
+                ++it;
+            }
+            if (it != byIdentity_.end() && !(identity < it->first)) {
+                byOrder_.erase(it->second);
+                it = byIdentity_.erase(it);
+            }
+        }
+        unsubscribing_.clear();
     }
 
     mutable std::mutex mutex_;
     mutable OrderMap byOrder_;                                            // calling order
     mutable std::map<Identity, typename OrderMap::iterator> byIdentity_;  // subscribed now
     mutable std::vector<Waiting> waiting_;  // subscriptions not yet in the maps, oldest first
+    mutable std::vector<const void*> waitingOwners_;  // the owner of each entry of waiting_, at its index
+    mutable std::vector<Identity> unsubscribing_;  // unsubscriptions not yet applied to the maps
     std::vector<typename OrderMap::iterator> removedDuringNotify_;
     std::uint64_t nextSubscription_ = 0;
     int notifying_ = 0;  // notifications under way, on any thread

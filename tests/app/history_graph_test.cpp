@@ -59,13 +59,16 @@ TEST_F(HistoryGraphTest, LengthAfterEachMessage) {
         {6, {7}, {7, 6, 5, 3, 4}},
         {6, {8}, {8, 7, 6, 5, 3}},
         {6, {9, 10, 11, 12, 13}, {9, 10, 11, 12, 13}},
+        {3, {14, 15}, {14, 15}},  // lowered below the length with several values: every old value leaves
+        {5, {16}, {16, 14, 15}},
+        {5, {17, 18, 19}, {17, 18, 19, 16}},
     };
     for (const auto& s : steps) {
         state.historySize = s.historySize;
         addValues(graph, "/a", s.values);
         EXPECT_EQ(history("/a"), s.history) << "N " << s.historySize << " " << ::testing::PrintToString(s.values);
     }
-    EXPECT_EQ(graph.subGraphs.at("/a").maximum, 13.0);
+    EXPECT_EQ(graph.subGraphs.at("/a").maximum, 19.0);
 }
 
 TEST_F(HistoryGraphTest, MessageOfHistorySizeValuesCreatesNothing) {

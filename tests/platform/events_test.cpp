@@ -169,6 +169,72 @@ TEST(Event, ManyListenersKeepTheirOrder) {
     EXPECT_EQ(trace, expected);
 }
 
+// Subscriptions and unsubscriptions made between two notifications, in every order, whether the
+// listener was subscribed at the last notification or not: the next notification sees exactly their
+// outcome. Steps: "+x" subscribes x, "-x" unsubscribes it, "N" notifies (the trace keeps the last one).
+struct ChangeCase {
+    const char* name;
+    std::vector<std::string> steps;
+    std::vector<std::string> expected;  // the last notification's calls
+};
+
+class EventChanges : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(EventChanges, NextNotificationSeesTheirOutcome) {
+    const ChangeCase& c = GetParam();
+    ofEvent<int> event;
+    std::vector<std::string> trace;
+    Tagged a{"a", &trace}, b{"b", &trace};
+    for (const std::string& step : c.steps) {
+        Tagged* t = step.size() > 1 && step[1] == 'a' ? &a : &b;
+        if (step[0] == '+') ofAddListener(event, t, &Tagged::onEvent, 0);
+        if (step[0] == '-') ofRemoveListener(event, t, &Tagged::onEvent, 0);
+        if (step[0] == 'N') {
+            trace.clear();
+            int arg = 0;
+            event.notify(arg);
+        }
+    }
+    EXPECT_EQ(trace, c.expected);
+    EXPECT_EQ(event.size(), c.expected.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EventChanges,
+    ::testing::Values(
+        ChangeCase{"removed_and_added_again_runs_last", {"+a", "+b", "N", "-a", "+a", "N"}, {"b", "a"}},
+        ChangeCase{"added_again_keeps_its_place", {"+a", "+b", "N", "+a", "N"}, {"a", "b"}},
+        ChangeCase{"added_again_then_removed_is_gone", {"+a", "+b", "N", "+a", "-a", "N"}, {"b"}},
+        ChangeCase{"removed_twice_then_added", {"+a", "+b", "N", "-a", "-a", "+a", "N"}, {"b", "a"}},
+        ChangeCase{"never_notified_added_removed_added", {"+a", "-a", "+b", "+a", "N"}, {"b", "a"}},
+        ChangeCase{"removed_before_it_was_ever_added", {"-a", "+b", "N"}, {"b"}},
+        ChangeCase{"all_removed", {"+a", "+b", "N", "-b", "-a", "N"}, {}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// Unsubscriptions of listeners already in the lists, more of them than wait at a time (as when a
+// thousand panels are deleted), leave exactly the others, in order.
+TEST(Event, ManyUnsubscriptionsOfNotifiedListeners) {
+    ofEvent<int> event;
+    std::vector<std::string> trace;
+    std::vector<Tagged> listeners;
+    listeners.reserve(5000);
+    for (int i = 0; i < 5000; ++i) listeners.push_back({std::to_string(i), &trace});
+    for (int i = 0; i < 5000; ++i) ofAddListener(event, &listeners[i], &Tagged::onEvent, (i % 2) * 100);
+    int arg = 0;
+    event.notify(arg);
+    // Every third one goes, from the last to the first, so that the batches are not in key order.
+    for (int i = 4999; i >= 0; --i)
+        if (i % 3 == 0) ofRemoveListener(event, &listeners[i], &Tagged::onEvent, 0);
+    trace.clear();
+    event.notify(arg);
+    std::vector<std::string> expected;
+    for (int prio = 0; prio < 2; ++prio)
+        for (int i = 0; i < 5000; ++i)
+            if (i % 2 == prio && i % 3 != 0) expected.push_back(std::to_string(i));
+    EXPECT_EQ(trace, expected);
+    EXPECT_EQ(event.size(), expected.size());
+}
+
 TEST(Event, SubscribingFromOtherThreadsWhileNotifying) {
     ofEvent<int> event;
     constexpr int kThreads = 4;
