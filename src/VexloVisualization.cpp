@@ -1,5 +1,7 @@
 #include "VexloVisualization.h"
 
+#include <unordered_map>
+
 #include "Graph.h"
 
 VexloVisualization::~VexloVisualization() { deletePanels(); }
@@ -26,12 +28,42 @@ void VexloVisualization::addData(std::string& address, std::vector<double>& valu
         it = panels.emplace(key, panel).first;
         panel->setup(key, VexloVisualizer::LINE_GRAPH_HISTORY, defaultHistorySize, Graph::STACKED_ROWS, false,
                      ofRectangle(0, 0, 100, 100));
-        updateRep();
+        // The layout at a new panel: the new panel (count 0, so height 0) takes its place at once, from its
+        // neighbours; the rest of the re-stacking waits for the update pass (see layoutPending). With no
+        // recorded total every panel is parked at the top already.
+        if (numGraphs == 0) {
+            panel->setRect(ofRectangle(area.x, area.y, area.width, 0));
+        } else {
+            float y = area.y;
+            if (std::next(it) != panels.end()) {
+                y = std::next(it)->second->getSharedState().area.y;
+            } else if (it != panels.begin()) {
+                const ofRectangle& above = std::prev(it)->second->getSharedState().area;
+                y = static_cast<float>(static_cast<double>(above.y) + above.height);
+            }
+            panel->setRect(ofRectangle(area.x, y, area.width, 0));
+            layoutPending = true;
+            countsAtNewPanel.clear();
+        }
     }
-    it->second->addData(address, values);
+    VexloVisualizer* panel = it->second;
+    if (!layoutPending) {
+        panel->addData(address, values);
+        return;
+    }
+    const unsigned int before = panel->getNumGraphs();
+    panel->addData(address, values);
+    if (panel->getNumGraphs() != before) countsAtNewPanel.emplace_back(panel, before);
 }
 
-void VexloVisualization::updateRep() {
+void VexloVisualization::updateRep() { stack(nullptr); }
+
+void VexloVisualization::stack(const std::vector<std::pair<const VexloVisualizer*, unsigned int>>* counts) {
+    layoutPending = false;
+    std::unordered_map<const VexloVisualizer*, unsigned int> earlier;
+    if (counts)
+        for (const auto& [panel, n] : *counts) earlier.emplace(panel, n);  // keeps the first entry
+    countsAtNewPanel.clear();
     if (panels.empty()) return;
     if (numGraphs == 0) {
         // No finite unit height yet: park every panel with height 0 at the area's top until the next
@@ -42,13 +74,19 @@ void VexloVisualization::updateRep() {
     const double unit = area.height / static_cast<float>(numGraphs);
     double y = area.y;
     for (auto& [key, panel] : panels) {
-        const double h = panel->getNumGraphs() * unit;
+        const auto e = earlier.find(panel);
+        const double h = (e != earlier.end() ? e->second : panel->getNumGraphs()) * unit;
         panel->setRect(ofRectangle(area.x, static_cast<float>(y), area.width, static_cast<float>(h)));
         y = y + h;
     }
 }
 
 void VexloVisualization::update() {
+    // The layout that the last new panel of the drain called for, as it stood at that moment.
+    if (layoutPending) {
+        const auto counts = std::move(countsAtNewPanel);
+        stack(&counts);
+    }
     unsigned int sum = 0;
     for (auto& [key, panel] : panels) {
         panel->update();
@@ -90,4 +128,6 @@ void VexloVisualization::setGuiHidden(bool hidden) { guiHidden = hidden; }
 void VexloVisualization::deletePanels() {
     for (auto& [key, panel] : panels) delete panel;
     panels.clear();
+    layoutPending = false;
+    countsAtNewPanel.clear();
 }

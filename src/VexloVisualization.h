@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "VexloVisualizer.h"
@@ -36,6 +37,8 @@ public:
 
 private:
     void deletePanels();
+    // The stacking of updateRep, with the counts of the panels in `counts` taken from there instead.
+    void stack(const std::vector<std::pair<const VexloVisualizer*, unsigned int>>* counts);
 
     bool guiHidden = false;
     // The sub-graph total of the last update pass that reached every panel, or 0 after reset; 0 shows
@@ -44,4 +47,10 @@ private:
     std::map<std::string, VexloVisualizer*> panels;  // owned; byte-wise key order is top-to-bottom order
     ofRectangle area{0, 0, 0, 0};
     unsigned int defaultHistorySize = 256;
+    // A new panel's full re-stacking is put off to the start of the update pass, so that a burst of new
+    // keys costs one layout rather than one per panel; the picture is the same. While it is pending,
+    // countsAtNewPanel holds the count that each panel had when the last new panel came, for the panels
+    // whose count has changed since (the first entry of a panel is the one that counts).
+    bool layoutPending = false;
+    std::vector<std::pair<const VexloVisualizer*, unsigned int>> countsAtNewPanel;
 };

@@ -16,7 +16,10 @@ void ofApp::setup() {
 }
 
 void ofApp::update() {
+    // Under a flood the queue may never run empty; the drain stops early only when the program is to end.
+    unsigned int drained = 0;
     while (receiver.hasWaitingMessages()) {
+        if (++drained % 256 == 0 && ofIsExitPending()) break;
         ofxOscMessage message;
         receiver.getNextMessage(message);
         std::string address = message.getAddress();

@@ -1,15 +1,19 @@
 // Prioritised events. Listeners run in ascending priority, equal priorities in order of subscription;
 // a listener that returns true ends the notification. Subscribing and unsubscribing are safe from any
 // thread and during a notification: a notification runs over the listeners present when it began,
-// skipping any that were removed meanwhile.
+// skipping any that were removed meanwhile. Adding and removing cost O(log n) in the number of listeners
+// (an ordered map by priority and subscription, and one by identity), so that thousands of
+// controls can come and go without walking the whole list.
 #pragma once
 
-#include <algorithm>
-#include <atomic>
+#include <array>
+#include <cstdint>
 #include <cstring>
-#include <functional>
-#include <memory>
+#include <map>
 #include <mutex>
+#include <type_traits>
+#include <functional>
+#include <utility>
 #include <vector>
 
 enum ofEventOrder {
@@ -18,95 +22,151 @@ enum ofEventOrder {
     OF_EVENT_ORDER_AFTER_APP = 200,
 };
 
+namespace of_detail {
+// The identity of a listener method: the bytes of its member-function (or function) pointer, zero-padded.
+using MethodId = std::array<unsigned char, 16>;
+
+template <typename M>
+MethodId methodId(M method) {
+    static_assert(sizeof(M) <= sizeof(MethodId), "listener method pointer larger than expected");
+    static_assert(std::is_trivially_copyable<M>::value, "listener method pointer must be trivially copyable");
+    MethodId id{};
+    std::memcpy(id.data(), &method, sizeof(M));
+    return id;
+}
+
+template <typename M>
+M methodFromId(const MethodId& id) {
+    M method;
+    std::memcpy(&method, id.data(), sizeof(M));
+    return method;
+}
+}  // namespace of_detail
+
 template <typename T>
 class ofEvent {
 public:
+    // Calls the listener: object is the listener object (null for a free function), method its pointer.
+    using Invoker = bool (*)(void* object, const of_detail::MethodId& method, T& args);
+
     ofEvent() = default;
     ofEvent(const ofEvent&) = delete;
     ofEvent& operator=(const ofEvent&) = delete;
 
-    // Adds a listener; a listener with the same identity is not added twice.
-    void add(std::function<bool(T&)> fn, const void* owner, std::vector<unsigned char> id, int priority) {
+    // Adds a listener identified by (owner, method); a listener with the same identity is not added twice.
+    void add(const void* owner, const of_detail::MethodId& method, Invoker invoke, void* object, int priority) {
         std::lock_guard<std::mutex> lock(mutex_);
-        for (const auto& l : listeners_)
-            if (l->owner == owner && l->id == id) return;
-        auto listener = std::make_shared<Listener>();
-        listener->fn = std::move(fn);
-        listener->owner = owner;
-        listener->id = std::move(id);
-        listener->priority = priority;
-        auto pos = std::upper_bound(listeners_.begin(), listeners_.end(), listener,
-                                    [](const auto& a, const auto& b) { return a->priority < b->priority; });
-        listeners_.insert(pos, std::move(listener));
+        const Identity identity{owner, method};
+        auto slot = byIdentity_.lower_bound(identity);
+        if (slot != byIdentity_.end() && !(identity < slot->first)) return;
+        // After every listener of the same priority: the hint makes the insertion constant time.
+        const auto before = byOrder_.upper_bound(Order{priority, UINT64_MAX});
+        const auto it =
+            byOrder_.emplace_hint(before, Order{priority, nextSubscription_++}, Listener{invoke, object, method});
+        byIdentity_.emplace_hint(slot, identity, it);
     }
 
-    void remove(const void* owner, const std::vector<unsigned char>& id) {
+    void remove(const void* owner, const of_detail::MethodId& method) {
         std::lock_guard<std::mutex> lock(mutex_);
-        for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
-            if ((*it)->owner == owner && (*it)->id == id) {
-                (*it)->removed = true;
-                listeners_.erase(it);
-                return;
-            }
+        const auto found = byIdentity_.find(Identity{owner, method});
+        if (found == byIdentity_.end()) return;
+        const auto it = found->second;
+        byIdentity_.erase(found);
+        if (notifying_ > 0) {
+            // A running notification may stand on this node: mark it, erase it when the last one ends.
+            it->second.removed = true;
+            removedDuringNotify_.push_back(it);
+        } else {
+            byOrder_.erase(it);
         }
     }
 
     // Runs the listeners; true when one of them ended the event.
     bool notify(T& args) {
-        std::vector<std::shared_ptr<Listener>> snapshot;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            snapshot = listeners_;
+        std::unique_lock<std::mutex> lock(mutex_);
+        ++notifying_;
+        const std::uint64_t horizon = nextSubscription_;  // later subscriptions wait for the next notification
+        bool usedUp = false;
+        // No node is erased while notifying_ > 0, so the iterator stays valid across the unlocked calls.
+        for (auto it = byOrder_.begin(); it != byOrder_.end(); ++it) {
+            if (it->second.removed || it->first.second >= horizon) continue;
+            const Listener call = it->second;
+            lock.unlock();
+            const bool stop = call.invoke(call.object, call.method, args);
+            lock.lock();
+            if (stop) {
+                usedUp = true;
+                break;
+            }
         }
-        for (const auto& l : snapshot) {
-            if (l->removed.load()) continue;
-            if (l->fn(args)) return true;
+        if (--notifying_ == 0) {
+            for (const auto& it : removedDuringNotify_) byOrder_.erase(it);
+            removedDuringNotify_.clear();
         }
-        return false;
+        return usedUp;
     }
 
+    // The number of listeners subscribed now.
     std::size_t size() const {
         std::lock_guard<std::mutex> lock(mutex_);
-        return listeners_.size();
+        return byIdentity_.size();
     }
 
 private:
     struct Listener {
-        std::function<bool(T&)> fn;
-        const void* owner = nullptr;
-        std::vector<unsigned char> id;
-        int priority = 0;
-        std::atomic<bool> removed{false};
+        Invoker invoke = nullptr;
+        void* object = nullptr;
+        of_detail::MethodId method{};
+        bool removed = false;  // unsubscribed during a notification, erased when it ends
+    };
+    using Order = std::pair<int, std::uint64_t>;  // priority, then subscription number
+    using OrderMap = std::map<Order, Listener>;
+
+    struct Identity {
+        const void* owner;
+        of_detail::MethodId method;
+        // By address first: a new control's listeners sort near those of the controls made just before
+        // it, so the searches of a burst of new controls stay on a path that is already in cache.
+        bool operator<(const Identity& o) const {
+            if (owner != o.owner) return std::less<const void*>()(owner, o.owner);
+            return method < o.method;
+        }
     };
 
     mutable std::mutex mutex_;
-    std::vector<std::shared_ptr<Listener>> listeners_;  // sorted by priority, then subscription order
+    OrderMap byOrder_;                                                      // calling order
+    std::map<Identity, typename OrderMap::iterator> byIdentity_;  // subscribed now
+    std::vector<typename OrderMap::iterator> removedDuringNotify_;
+    std::uint64_t nextSubscription_ = 0;
+    int notifying_ = 0;  // notifications under way, on any thread
 };
 
 namespace of_detail {
-// The identity of a listener method: the bytes of its member-function pointer.
-template <typename M>
-std::vector<unsigned char> methodId(M method) {
-    std::vector<unsigned char> id(sizeof(M));
-    std::memcpy(id.data(), &method, sizeof(M));
-    return id;
+template <typename T, typename L, typename R>
+bool invokeMember(void* object, const MethodId& id, T& args) {
+    const auto method = methodFromId<R (L::*)(T&)>(id);
+    if constexpr (std::is_void<R>::value) {
+        (static_cast<L*>(object)->*method)(args);
+        return false;
+    } else {
+        return (static_cast<L*>(object)->*method)(args);
+    }
+}
+
+template <typename T>
+bool invokeFunction(void*, const MethodId& id, T& args) {
+    return methodFromId<bool (*)(T&)>(id)(args);
 }
 }  // namespace of_detail
 
 template <typename T, typename L>
 void ofAddListener(ofEvent<T>& event, L* listener, bool (L::*method)(T&), int priority = OF_EVENT_ORDER_AFTER_APP) {
-    event.add([listener, method](T& a) { return (listener->*method)(a); }, listener, of_detail::methodId(method),
-              priority);
+    event.add(listener, of_detail::methodId(method), &of_detail::invokeMember<T, L, bool>, listener, priority);
 }
 
 template <typename T, typename L>
 void ofAddListener(ofEvent<T>& event, L* listener, void (L::*method)(T&), int priority = OF_EVENT_ORDER_AFTER_APP) {
-    event.add(
-        [listener, method](T& a) {
-            (listener->*method)(a);
-            return false;
-        },
-        listener, of_detail::methodId(method), priority);
+    event.add(listener, of_detail::methodId(method), &of_detail::invokeMember<T, L, void>, listener, priority);
 }
 
 template <typename T, typename L>
@@ -121,12 +181,13 @@ void ofRemoveListener(ofEvent<T>& event, L* listener, void (L::*method)(T&), int
 
 template <typename T>
 void ofAddListener(ofEvent<T>& event, bool (*fn)(T&), int priority = OF_EVENT_ORDER_AFTER_APP) {
-    event.add(fn, reinterpret_cast<const void*>(fn), {}, priority);
+    event.add(reinterpret_cast<const void*>(fn), of_detail::methodId(fn), &of_detail::invokeFunction<T>, nullptr,
+              priority);
 }
 
 template <typename T>
 void ofRemoveListener(ofEvent<T>& event, bool (*fn)(T&), int = OF_EVENT_ORDER_AFTER_APP) {
-    event.remove(reinterpret_cast<const void*>(fn), {});
+    event.remove(reinterpret_cast<const void*>(fn), of_detail::methodId(fn));
 }
 
 template <typename T>

@@ -114,11 +114,25 @@ void ofAppGLFWWindow::swapBuffers() {
     if (window_) glfwSwapBuffers(window_);
 }
 
-void ofAppGLFWWindow::pollEvents() { glfwPollEvents(); }
+void ofAppGLFWWindow::pollEvents() {
+    std::vector<std::function<void()>> held;
+    held.swap(held_);
+    escapeHeld_ = false;
+    for (auto& replay : held) replay();
+    glfwPollEvents();
+}
+
+void ofAppGLFWWindow::peekEvents() {
+    peeking_ = true;
+    glfwPollEvents();
+    peeking_ = false;
+}
 
 // ---- input: GLFW reports here, the core events carry it on ----
 
 void ofAppGLFWWindow::onKey(GLFWwindow* w, int key, int, int action, int) {
+    if (self(w)->peeking_ && key == GLFW_KEY_ESCAPE && action == GLFW_PRESS) self(w)->escapeHeld_ = true;
+    if (self(w)->peeking_) return self(w)->held_.push_back([=] { onKey(w, key, 0, action, 0); });
     ofAppGLFWWindow* win = self(w);
     const int special = specialKey(key);
     const bool inRange = key >= 0 && key < 512;
@@ -136,6 +150,7 @@ void ofAppGLFWWindow::onKey(GLFWwindow* w, int key, int, int action, int) {
 }
 
 void ofAppGLFWWindow::onChar(GLFWwindow* w, unsigned int codepoint) {
+    if (self(w)->peeking_) return self(w)->held_.push_back([=] { onChar(w, codepoint); });
     ofAppGLFWWindow* win = self(w);
     const int code = static_cast<int>(codepoint);
     if (win->lastKey_ >= 0 && win->lastKey_ < 512) win->keyChars_[win->lastKey_] = code;
@@ -143,6 +158,7 @@ void ofAppGLFWWindow::onChar(GLFWwindow* w, unsigned int codepoint) {
 }
 
 void ofAppGLFWWindow::onMouseButton(GLFWwindow* w, int button, int action, int) {
+    if (self(w)->peeking_) return self(w)->held_.push_back([=] { onMouseButton(w, button, action, 0); });
     ofAppGLFWWindow* win = self(w);
     const double x = win->cursorX_, y = win->cursorY_;
     if (button < 0 || button >= 16) return;
@@ -156,6 +172,7 @@ void ofAppGLFWWindow::onMouseButton(GLFWwindow* w, int button, int action, int) 
 }
 
 void ofAppGLFWWindow::onCursorPos(GLFWwindow* w, double x, double y) {
+    if (self(w)->peeking_) return self(w)->held_.push_back([=] { onCursorPos(w, x, y); });
     ofAppGLFWWindow* win = self(w);
     win->cursorX_ = x;
     win->cursorY_ = y;
@@ -169,11 +186,13 @@ void ofAppGLFWWindow::onCursorPos(GLFWwindow* w, double x, double y) {
 }
 
 void ofAppGLFWWindow::onScroll(GLFWwindow* w, double dx, double dy) {
+    if (self(w)->peeking_) return self(w)->held_.push_back([=] { onScroll(w, dx, dy); });
     const double x = self(w)->cursorX_, y = self(w)->cursorY_;
     ofNotifyMouseScrolled(static_cast<float>(x), static_cast<float>(y), static_cast<float>(dx), static_cast<float>(dy));
 }
 
 void ofAppGLFWWindow::onCursorEnter(GLFWwindow* w, int entered) {
+    if (self(w)->peeking_) return self(w)->held_.push_back([=] { onCursorEnter(w, entered); });
     double x = 0, y = 0;
     glfwGetCursorPos(w, &x, &y);
     self(w)->cursorX_ = x;
@@ -182,4 +201,7 @@ void ofAppGLFWWindow::onCursorEnter(GLFWwindow* w, int entered) {
     else ofNotifyMouseExited(static_cast<float>(x), static_cast<float>(y));
 }
 
-void ofAppGLFWWindow::onWindowSize(GLFWwindow*, int width, int height) { ofNotifyWindowResized(width, height); }
+void ofAppGLFWWindow::onWindowSize(GLFWwindow* w, int width, int height) {
+    if (self(w)->peeking_) return self(w)->held_.push_back([=] { onWindowSize(w, width, height); });
+    ofNotifyWindowResized(width, height);
+}

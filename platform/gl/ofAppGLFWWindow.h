@@ -3,6 +3,9 @@
 // Main thread only.
 #pragma once
 
+#include <functional>
+#include <vector>
+
 struct GLFWwindow;
 
 class ofAppGLFWWindow {
@@ -31,8 +34,15 @@ public:
     void swapBuffers();
     // Swap at the display's vertical refresh (true) or at once (false).
     void setVerticalSync(bool sync);
-    // Handles the window system's events; the input callbacks raise the core events from here.
+    // Handles the window system's events; the input callbacks raise the core events from here, after
+    // those that peekEvents() held back, in their order.
     void pollEvents();
+    // Takes the window system's events in without raising any core event: they are held until the next
+    // pollEvents(). Lets a long frame learn of Escape and the close button without running input handlers
+    // in the middle of it.
+    void peekEvents();
+    // An Escape press is among the events held back by peekEvents().
+    bool escapeHeld() const { return escapeHeld_; }
 
     // Called after a key press of Escape has been delivered; the runner ends its loop on it.
     bool escapePressed() const { return escapePressed_; }
@@ -55,4 +65,7 @@ private:
     int lastKey_ = -1;         // GLFW key of the last press, to pair it with the character it types
     int keyChars_[512] = {};   // per GLFW key: the character code its last press typed (0: none yet)
     bool escapePressed_ = false;
+    bool peeking_ = false;     // inside peekEvents(): callbacks hold their event back
+    bool escapeHeld_ = false;
+    std::vector<std::function<void()>> held_;  // events taken in by peekEvents(), oldest first
 };

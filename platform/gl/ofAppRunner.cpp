@@ -26,6 +26,7 @@ struct RunnerState {
     bool exitRequested = false;
     int exitStatus = 0;
     ofAppGLFWWindow* window = nullptr;  // while ofRunApp runs
+    std::chrono::steady_clock::time_point lastPeek{};  // ofIsExitPending's last look at the window's events
 };
 
 RunnerState& state() {
@@ -106,11 +107,30 @@ void ofExit(int status) {
 int ofGetWidth() { return state().window ? state().window->getWidth() : state().requestedWidth; }
 int ofGetHeight() { return state().window ? state().window->getHeight() : state().requestedHeight; }
 
+bool ofIsExitPending() {
+    RunnerState& s = state();
+    if (!s.window) return false;  // no frame loop runs
+    if (s.exitRequested || gSignalled) return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - s.lastPeek >= std::chrono::milliseconds(50)) {
+        s.lastPeek = now;
+        s.window->peekEvents();
+    }
+    return s.window->shouldClose() || s.window->escapePressed() || s.window->escapeHeld();
+}
+
 int ofRunApp(ofBaseApp* app) {
     RunnerState& s = state();
     s.exitRequested = false;
     s.exitStatus = 0;
     gSignalled = 0;
+
+    // A write to a closed pipe (stdout into `head`, a log reader that went away) fails with EPIPE and is
+    // dropped instead of ending the process. Left so after the loop too: the last flush at exit writes.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
 
     struct sigaction action {};
     action.sa_handler = onTerminationSignal;

@@ -7,7 +7,7 @@
 // Asks for a window of this size; it opens when ofRunApp starts.
 void ofSetupOpenGL(int width, int height, ofWindowMode mode);
 
-// Owns app from here on: setup() once, then frames until Escape, the close button or SIGINT/SIGTERM;
+// Owns app from here on (and ignores SIGPIPE for the process): setup() once, then frames until Escape, the close button or SIGINT/SIGTERM;
 // then deletes app and shuts the toolkit down. Returns the status given to ofExit, 0 when the loop ended
 // otherwise (Escape, close button, signal), or 1 when no OpenGL window could be opened.
 int ofRunApp(ofBaseApp* app);
@@ -15,6 +15,12 @@ int ofRunApp(ofBaseApp* app);
 // Ends the frame loop after the frame under way, and ofRunApp returns status. Main thread, at any time;
 // called from setup(), no frame runs.
 void ofExit(int status = 0);
+
+// True once the frame loop is to end after the frame under way: Escape, the close button, SIGINT or SIGTERM,
+// or ofExit. Looks at the window system's events at most every 50 ms without raising them (their handlers
+// still run after the frame), so work inside a frame that may run long, such as a drain under a flood, can
+// call it often and stop. Main thread.
+bool ofIsExitPending();
 
 // Frame pacing. By default frames follow the display's refresh (60 Hz where it cannot tell), with
 // vertical sync asked for. ofSetFrameRate(fps) paces to fps frames a second instead; 0 removes the

@@ -8,6 +8,7 @@
 
 #include <arpa/inet.h>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <netinet/in.h>
@@ -161,6 +162,107 @@ TEST_F(OscReceiver, NilAndArrayMarkersAreLoggedAndLeftOut) {
     EXPECT_EQ(got[1].getNumArgs(), 2);
     EXPECT_EQ(errorLinesContaining("ofxOscReceiver: ProcessMessage: argument in message /n is not an int, float, or string"), 1u);
     EXPECT_EQ(errorLinesContaining("ofxOscReceiver: ProcessMessage: argument in message /arr is not an int, float, or string"), 2u);
+}
+
+TEST_F(OscReceiver, AddressBytesInLogLinesAreEscaped) {
+    sender_.send(port_, OscBytes().str(std::string("/x\x1b]0;t\x07\xff~ \\")).str(",N"));
+    ASSERT_EQ(collect(receiver_, 1).size(), 1u);
+    EXPECT_EQ(errorLinesContaining("ofxOscReceiver: ProcessMessage: argument in message /x\\x1B]0;t\\x07\\xFF~ \\ is "
+                                   "not an int, float, or string"),
+              1u);
+    for (const auto& line : channel_->lines())
+        for (unsigned char c : line.second) EXPECT_TRUE(c >= 0x20 && c <= 0x7E) << line.second;
+}
+
+// One datagram of a 30,000-byte address and 1,000 nil markers: two lines fit in the datagram's 64 KiB of
+// log, one more line counts the 998 left out.
+TEST_F(OscReceiver, OneDatagramWritesAtMostItsShareOfLog) {
+    sender_.send(port_, OscBytes().str("/" + std::string(29999, 'a')).str("," + std::string(1000, 'N')));
+    ASSERT_EQ(collect(receiver_, 1).size(), 1u);
+    EXPECT_EQ(errorLinesContaining("is not an int, float, or string"), 2u);
+    EXPECT_EQ(errorLinesContaining("left out 998 more lines about nil or array arguments"), 1u);
+    std::size_t bytes = 0;
+    for (const auto& line : channel_->lines()) bytes += line.second.size() + 12;
+    EXPECT_LE(bytes, ofxOscReceiver::kLogBytesPerDatagram + 200);
+}
+
+// 100 ill-formed datagrams at once: a few lines, then one line that counts the rest once the second is over.
+TEST_F(OscReceiver, IllFormedDatagramsAreLoggedAFewASecond) {
+    for (int i = 0; i < 100; ++i) sender_.send(port_, OscBytes().str("/bad").str(",b").i32(4096).i32(0));
+    sender_.send(port_, numbered("/good", 1));
+    ASSERT_EQ(collect(receiver_, 1).size(), 1u);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (errorLinesContaining("more ill-formed datagrams") == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::size_t each = errorLinesContaining("dropped datagram of");
+    EXPECT_EQ(each, ofxOscReceiver::kIllFormedLinesPerSecond);
+    EXPECT_EQ(errorLinesContaining("dropped " + std::to_string(100 - each) +
+                                   " more ill-formed datagrams in the last second"),
+              1u);
+}
+
+TEST(OscReceiverQueue, FullQueueDropsAndCountsThenTakesMessagesAgain) {
+    auto channel = std::make_shared<CapturingChannel>();
+    auto previous = ofGetLoggerChannel();
+    ofSetLoggerChannel(channel);
+    ofxOscReceiver receiver;
+    receiver.setQueueLimits(100, std::size_t{1} << 30);
+    ASSERT_TRUE(receiver.setup(0));
+    Sender sender;
+    for (int i = 0; i < 300; ++i) sender.send(receiver.getPort(), numbered("/q", i));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (receiver.getDroppedMessageCount() < 200 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(receiver.getDroppedMessageCount(), 200u);
+    // The oldest stay, in order; the queue takes messages again once drained.
+    const auto got = collect(receiver, 100);
+    ASSERT_EQ(got.size(), 100u);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(got[static_cast<std::size_t>(i)].getArgAsInt32(0), i);
+    sender.send(receiver.getPort(), numbered("/q", 1000));
+    const auto later = collect(receiver, 1);
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_EQ(later[0].getArgAsInt32(0), 1000);
+    // The drops are logged at most once a second: the first at once, the rest a second later.
+    auto logged = [&] {
+        std::vector<std::string> out;
+        for (const auto& line : channel->lines())
+            if (line.second.find("messages: queue full") != std::string::npos) out.push_back(line.second);
+        return out;
+    };
+    const auto logDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (logged().size() < 2 && std::chrono::steady_clock::now() < logDeadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    receiver.stop();
+    const auto lines = logged();
+    ASSERT_EQ(lines.size(), 2u);
+    unsigned long sum = 0;
+    for (const auto& line : lines) {
+        unsigned long n = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "ofxOscReceiver: dropped %lu messages: queue full", &n), 1) << line;
+        sum += n;
+    }
+    EXPECT_EQ(sum, 200u);
+    ofSetLoggerChannel(previous);
+}
+
+// A queue bounded in bytes: large messages stop at the byte bound long before the count.
+TEST(OscReceiverQueue, ByteBoundStopsLargeMessages) {
+    ofxOscReceiver receiver;
+    auto channel = std::make_shared<CapturingChannel>();
+    auto previous = ofGetLoggerChannel();
+    ofSetLoggerChannel(channel);
+    const OscBytes big = OscBytes().str("/big").str(",b").i32(32000).bytes(std::vector<std::uint8_t>(32000, 1));
+    receiver.setQueueLimits(1000, 10 * 33000);
+    ASSERT_TRUE(receiver.setup(0));
+    Sender sender;
+    for (int i = 0; i < 20; ++i) sender.send(receiver.getPort(), big);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (receiver.getDroppedMessageCount() < 10 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(collect(receiver, 10).size(), 10u);
+    EXPECT_EQ(receiver.getDroppedMessageCount(), 10u);
+    receiver.stop();
+    ofSetLoggerChannel(previous);
 }
 
 TEST_F(OscReceiver, LargeDatagramArrivesWhole) {

@@ -43,6 +43,25 @@ std::int64_t numericAsInt64(const ofxOscArg& a) {
 }
 }  // namespace
 
+std::string ofxOscAddressForLog(const std::string& address, std::size_t maxBytes) {
+    static const char kHex[] = "0123456789ABCDEF";
+    const std::size_t shown = address.size() < maxBytes ? address.size() : maxBytes;
+    std::string out;
+    out.reserve(shown + 3);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const unsigned char c = static_cast<unsigned char>(address[i]);
+        if (c >= 0x20 && c <= 0x7E) {
+            out += static_cast<char>(c);
+        } else {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    if (shown < address.size()) out += "...";
+    return out;
+}
+
 void ofxOscMessage::clear() {
     address_.clear();
     args_.clear();
@@ -53,7 +72,7 @@ void ofxOscMessage::clear() {
 
 const ofxOscArg* ofxOscMessage::arg(int index, const char* getter) const {
     if (index < 0 || index >= getNumArgs()) {
-        ofLogError(kModule) << getter << ": index " << index << " out of range for message " << address_
+        ofLogError(kModule) << getter << ": index " << index << " out of range for message " << ofxOscAddressForLog(address_)
                             << " of " << getNumArgs() << " arguments";
         return nullptr;
     }

@@ -137,3 +137,9 @@ private:
     std::uint32_t remoteIpv4_ = 0; // host byte order
     int remotePort_ = 0;
 };
+
+// The address as a log line shows it: printable ASCII as is, every other byte as \xNN (such as \x1B), so that
+// no control byte of a sender's address reaches a terminal. At most maxBytes of the address are shown,
+// followed by "..." when it is longer.
+std::string ofxOscAddressForLog(const std::string& address, std::size_t maxBytes = std::string::npos);
+

@@ -6,6 +6,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <netinet/in.h>
@@ -40,7 +41,90 @@ std::string endpointText(const sockaddr_in& from) {
     return std::string(host) + ":" + std::to_string(ntohs(from.sin_port));
 }
 
+using Clock = std::chrono::steady_clock;
+constexpr auto kSecond = std::chrono::seconds(1);
+
+// The heap bytes of a string beyond the object itself (none while it fits in the object).
+std::size_t heapBytes(const std::string& s) { return s.capacity() > 15 ? s.capacity() + 1 : 0; }
+
+// A few lines a second for one kind of event; the events beyond them are counted, and once the second is
+// over one line says how many there were. Listener thread only.
+class LineLimiter {
+public:
+    explicit LineLimiter(unsigned perSecond) : perSecond_(perSecond) {}
+
+    // True when this event gets its own line now.
+    bool allow(Clock::time_point now) {
+        if (now - windowStart_ >= kSecond) {
+            summarise();
+            windowStart_ = now;
+            lines_ = 0;
+        }
+        if (lines_ < perSecond_) {
+            ++lines_;
+            return true;
+        }
+        ++suppressed_;
+        return false;
+    }
+    // Writes the summary once its second is over.
+    void tick(Clock::time_point now) {
+        if (suppressed_ && now - windowStart_ >= kSecond) summarise();
+    }
+    // When tick has a summary to write; Clock::time_point::max() when none is due.
+    Clock::time_point due() const { return suppressed_ ? windowStart_ + kSecond : Clock::time_point::max(); }
+
+private:
+    void summarise() {
+        if (!suppressed_) return;
+        ofLogError(kModule) << "dropped " << suppressed_ << " more ill-formed datagrams in the last second"
+                            << " without a line each";
+        suppressed_ = 0;
+    }
+
+    unsigned perSecond_;
+    Clock::time_point windowStart_{};
+    unsigned lines_ = 0;
+    std::uint64_t suppressed_ = 0;
+};
+
+// One error line per nil and array marker of one datagram, as long as the datagram's log stays within
+// ofxOscReceiver::kLogBytesPerDatagram; then one line counts those left out.
+void logSkippedMarkers(const std::vector<ofxOscMessage>& batch, const std::vector<ofxOscSkippedMarkers>& skipped) {
+    // "[ error ] ofxOscReceiver: " before the text and the newline after it.
+    const std::size_t framing = std::strlen("[ error ] ") + std::strlen(kModule) + 2 + 1;
+    std::size_t budget = ofxOscReceiver::kLogBytesPerDatagram;
+    std::uint64_t leftOut = 0;
+    for (const ofxOscSkippedMarkers& s : skipped) {
+        if (leftOut) {
+            leftOut += s.count;
+            continue;
+        }
+        const std::string line = "ProcessMessage: argument in message " +
+                                 ofxOscAddressForLog(batch[s.message].getAddress()) +
+                                 " is not an int, float, or string";
+        for (std::uint32_t k = 0; k < s.count; ++k) {
+            if (leftOut || line.size() + framing > budget) {
+                ++leftOut;
+                continue;
+            }
+            budget -= line.size() + framing;
+            ofLogError(kModule) << line;
+        }
+    }
+    if (leftOut)
+        ofLogError(kModule) << "ProcessMessage: left out " << leftOut << " more lines about nil or array arguments"
+                            << " of one datagram (at most " << ofxOscReceiver::kLogBytesPerDatagram
+                            << " bytes of log per datagram)";
+}
+
 }  // namespace
+
+std::size_t ofxOscReceiver::queuedBytes(const ofxOscMessage& m) {
+    const std::size_t args = m.args().size() > ofxOscArgList::kInline ? m.args().size() * sizeof(ofxOscArg) : 0;
+    return sizeof(ofxOscMessage) + heapBytes(m.getAddress()) + heapBytes(const_cast<ofxOscMessage&>(m).pool()) +
+           args;
+}
 
 ofxOscReceiver::~ofxOscReceiver() { stop(); }
 
@@ -97,6 +181,7 @@ bool ofxOscReceiver::setup(int port) {
     if (wakeFd_ < 0) return failWith("unable to create the listener's wake-up fd: " + errorText(errno));
 
     stopping_.store(false);
+    dropped_.store(0);
     // std::thread reports a failure to start by throwing; keep it inside this function.
     try {
         listener_ = std::thread([this] { listen(); });
@@ -119,16 +204,26 @@ void ofxOscReceiver::stop() {
     socket_ = wakeFd_ = -1;
     port_ = 0;
     std::lock_guard<std::mutex> lock(queueMutex_);
-    shared_.clear();
-    taken_.clear();
-    takenNext_ = 0;
+    std::vector<ofxOscMessage>().swap(shared_);
+    std::vector<ofxOscMessage>().swap(taken_);
+    takenNext_ = takenNextBytes_ = 0;
+    sharedBytes_ = takenCount_ = takenBytes_ = 0;
+    takenDone_.store(0);
+    takenDoneBytes_.store(0);
 }
 
 bool ofxOscReceiver::refill() {
     taken_.clear();  // all handed out: only moved-from shells are left
-    takenNext_ = 0;
+    takenNext_ = takenNextBytes_ = 0;
+    // After a flood the half goes back to the system rather than keep a capacity no frame needs.
+    if (taken_.capacity() > kKeptCapacity) std::vector<ofxOscMessage>().swap(taken_);
     std::lock_guard<std::mutex> lock(queueMutex_);
     taken_.swap(shared_);  // the listener goes on with the emptied vector and its capacity
+    takenCount_ = taken_.size();
+    takenBytes_ = sharedBytes_;
+    sharedBytes_ = 0;
+    takenDone_.store(0, std::memory_order_relaxed);
+    takenDoneBytes_.store(0, std::memory_order_relaxed);
     return !taken_.empty();
 }
 
@@ -136,7 +231,11 @@ bool ofxOscReceiver::hasWaitingMessages() { return takenNext_ < taken_.size() ||
 
 bool ofxOscReceiver::getNextMessage(ofxOscMessage& message) {
     if (takenNext_ >= taken_.size() && !refill()) return false;
-    message = std::move(taken_[takenNext_++]);
+    ofxOscMessage& next = taken_[takenNext_++];
+    takenNextBytes_ += queuedBytes(next);
+    message = std::move(next);
+    takenDone_.store(takenNext_, std::memory_order_relaxed);
+    takenDoneBytes_.store(takenNextBytes_, std::memory_order_relaxed);
     return true;
 }
 
@@ -151,15 +250,37 @@ void ofxOscReceiver::listen() {
     std::vector<ofxOscMessage> batch;
     std::vector<ofxOscSkippedMarkers> skipped;
     batch.reserve(kBatch);
+    LineLimiter illFormed(kIllFormedLinesPerSecond);
+    std::uint64_t droppedUnlogged = 0;  // queue-full drops not yet in a log line
+    Clock::time_point lastDropLine{};
+    auto logDrops = [&](Clock::time_point now) {
+        if (droppedUnlogged && now - lastDropLine >= kSecond) {
+            ofLogError(kModule) << "dropped " << droppedUnlogged << " messages: queue full";
+            droppedUnlogged = 0;
+            lastDropLine = now;
+        }
+    };
 
     while (!stopping_.load()) {
+        // Wake for the next summary line when one is waiting, else only for a datagram or the end.
+        int timeoutMs = -1;
+        const Clock::time_point due =
+            std::min(illFormed.due(), droppedUnlogged ? lastDropLine + kSecond : Clock::time_point::max());
+        if (due != Clock::time_point::max()) {
+            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now()).count();
+            timeoutMs = static_cast<int>(std::max<long long>(1, std::min<long long>(wait + 1, 1000)));
+        }
         pollfd fds[2] = {{socket_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
+        const int ready = ::poll(fds, 2, timeoutMs);
+        if (ready < 0) {
             if (errno == EINTR) continue;
             ofLogError(kModule) << "listener ends: poll failed: " << errorText(errno);
             return;
         }
         if (fds[1].revents) return;
+        const Clock::time_point woke = Clock::now();
+        illFormed.tick(woke);
+        logDrops(woke);
         if (!(fds[0].revents & (POLLIN | POLLERR))) continue;
 
         // Drain in batches, one lock per batch, until the socket is empty; only then wait again, so that
@@ -184,12 +305,14 @@ void ofxOscReceiver::listen() {
                 ofLogError(kModule) << "receive failed: " << errorText(errno);
                 break;
             }
+            const Clock::time_point now = Clock::now();
             for (int i = 0; i < received; ++i) {
                 const sockaddr_in& from = senders[i];
                 const std::size_t size = headers[i].msg_len;
                 if (headers[i].msg_hdr.msg_flags & MSG_TRUNC) {
-                    ofLogError(kModule) << "dropped datagram from " << endpointText(from) << ": larger than "
-                                        << kDatagramRoom << " bytes";
+                    if (illFormed.allow(now))
+                        ofLogError(kModule) << "dropped datagram from " << endpointText(from) << ": larger than "
+                                            << kDatagramRoom << " bytes";
                     continue;
                 }
                 const unsigned char* bytes = small.get() + i * kSmallRoom;
@@ -201,24 +324,47 @@ void ofxOscReceiver::listen() {
                 const std::size_t first = batch.size();
                 const ofxOscParseResult result = ofxOscParseDatagram(bytes, size, batch, &skipped);
                 if (!result.ok()) {
-                    ofLogError(kModule) << "dropped datagram of " << size << " bytes from " << endpointText(from)
-                                        << ": " << ofxOscParseErrorText(result.error) << " at byte " << result.offset;
+                    if (illFormed.allow(now))
+                        ofLogError(kModule) << "dropped datagram of " << size << " bytes from " << endpointText(from)
+                                            << ": " << ofxOscParseErrorText(result.error) << " at byte "
+                                            << result.offset;
                     continue;
+                }
+                if (!skipped.empty()) {
+                    logSkippedMarkers(batch, skipped);
+                    skipped.clear();
                 }
                 const std::uint32_t host = ntohl(from.sin_addr.s_addr);
                 const int port = ntohs(from.sin_port);
                 for (std::size_t m = first; m < batch.size(); ++m) batch[m].setRemoteEndpoint(host, port);
             }
-            for (const ofxOscSkippedMarkers& s : skipped)
-                for (std::uint32_t k = 0; k < s.count; ++k)
-                    ofLogError(kModule) << "ProcessMessage: argument in message " << batch[s.message].getAddress()
-                                        << " is not an int, float, or string";
-            skipped.clear();
             if (!batch.empty()) {
-                std::lock_guard<std::mutex> lock(queueMutex_);
-                for (ofxOscMessage& m : batch) shared_.push_back(std::move(m));
+                std::uint64_t droppedNow = 0;
+                {
+                    std::lock_guard<std::mutex> lock(queueMutex_);
+                    std::size_t count =
+                        shared_.size() + takenCount_ - takenDone_.load(std::memory_order_relaxed);
+                    std::size_t bytes = sharedBytes_ + takenBytes_ - takenDoneBytes_.load(std::memory_order_relaxed);
+                    for (ofxOscMessage& m : batch) {
+                        const std::size_t b = queuedBytes(m);
+                        if (count >= maxQueuedMessages_ || bytes + b > maxQueuedBytes_) {
+                            ++droppedNow;
+                            continue;
+                        }
+                        shared_.push_back(std::move(m));
+                        sharedBytes_ += b;
+                        bytes += b;
+                        ++count;
+                    }
+                }
+                if (droppedNow) {
+                    dropped_.fetch_add(droppedNow, std::memory_order_relaxed);
+                    droppedUnlogged += droppedNow;
+                }
             }
             batch.clear();
+            illFormed.tick(now);
+            logDrops(now);
         }
     }
 }

@@ -1,5 +1,7 @@
 // The OSC receiver: a UDP socket on every local IPv4 address, one listener thread that receives datagrams
-// in batches, parses them and appends their messages to a queue, and a non-blocking way to take them.
+// in batches, parses them and appends their messages to a bounded queue, and a non-blocking way to take
+// them. What the listener logs about a sender's datagrams is bounded too: ill-formed datagrams get a few
+// lines a second and a summary, and no datagram writes more than kLogBytesPerDatagram of log.
 // setup, stop, the destructor and the getters belong to the thread that owns the receiver (the main
 // thread); the listener thread touches only the socket, the wake-up fd and the shared queue.
 #pragma once
@@ -7,6 +9,8 @@
 #include "ofxOscMessage.h"
 
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -46,6 +50,31 @@ public:
     // Receive buffer asked for at setup, in bytes.
     static constexpr int kReceiveBufferRequest = 8 * 1024 * 1024;
 
+    // The queue's bounds, over both halves. The count holds more than two seconds of small messages at
+    // the loopback ceiling that bench/run measures (about a million a second); the bytes (queuedBytes)
+    // keep large messages from passing the count's memory. A message that finds the queue full is
+    // dropped and counted, and "dropped N messages: queue full" is logged at most once a second.
+    static constexpr std::size_t kMaxQueuedMessages = std::size_t{1} << 21;  // 2,097,152
+    static constexpr std::size_t kMaxQueuedBytes = std::size_t{512} << 20;   // 512 MiB
+    // A queue half that grew past this many messages is released once drained, so that a flood's
+    // memory goes back to the system.
+    static constexpr std::size_t kKeptCapacity = 65536;
+    // Log text that one datagram may cause (its nil and array-marker lines); one line counts the rest.
+    static constexpr std::size_t kLogBytesPerDatagram = 65536;
+    // Lines a second about ill-formed datagrams; one line a second counts the others.
+    static constexpr unsigned kIllFormedLinesPerSecond = 10;
+
+    // Other bounds than kMaxQueuedMessages and kMaxQueuedBytes, for tests; call before setup.
+    void setQueueLimits(std::size_t messages, std::size_t bytes) {
+        maxQueuedMessages_ = messages;
+        maxQueuedBytes_ = bytes;
+    }
+
+    // The memory a queued message takes, as the bounds count it.
+    static std::size_t queuedBytes(const ofxOscMessage& message);
+    // Messages dropped because the queue was full, since setup. Any thread.
+    std::uint64_t getDroppedMessageCount() const { return dropped_.load(std::memory_order_relaxed); }
+
 private:
     void listen();
     // The taker's side: takes the whole shared queue in one lock when the local one is empty.
@@ -59,11 +88,23 @@ private:
     std::atomic<bool> stopping_{false};
     std::thread listener_;
 
-    // The queue in two halves that trade places: the listener appends to shared_ under queueMutex_ (no
-    // bound); the owner swaps the whole of it into taken_ when taken_ is used up and reads taken_ in order.
-    // Both keep their capacity, so in steady state the queue allocates nothing.
+    // The queue in two halves that trade places: the listener appends to shared_ under queueMutex_; the
+    // owner swaps the whole of it into taken_ when taken_ is used up and reads taken_ in order. Both keep
+    // their capacity up to kKeptCapacity, so in steady state the queue allocates nothing.
     std::mutex queueMutex_;
     std::vector<ofxOscMessage> shared_;
     std::vector<ofxOscMessage> taken_;
-    std::size_t takenNext_ = 0;  // the oldest message of taken_ not yet handed out
+    std::size_t takenNext_ = 0;       // the oldest message of taken_ not yet handed out
+    std::size_t takenNextBytes_ = 0;  // queuedBytes of the messages of taken_ handed out
+    // Under queueMutex_: what shared_ holds, and what taken_ held when it was taken.
+    std::size_t sharedBytes_ = 0;
+    std::size_t takenCount_ = 0;
+    std::size_t takenBytes_ = 0;
+    // How much of taken_ the owner has handed out, for the listener's count of what is queued; reset
+    // under queueMutex_ at each refill.
+    std::atomic<std::size_t> takenDone_{0};
+    std::atomic<std::size_t> takenDoneBytes_{0};
+    std::atomic<std::uint64_t> dropped_{0};
+    std::size_t maxQueuedMessages_ = kMaxQueuedMessages;
+    std::size_t maxQueuedBytes_ = kMaxQueuedBytes;
 };

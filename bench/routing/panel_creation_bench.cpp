@@ -1,0 +1,58 @@
+// Cost of new route keys: one message each to N keys never seen before, routed in frames of 1,000
+// messages with one update pass per frame, as the viewer drains a burst. Prints the total time and the
+// time per new panel for each N, and the slowest frame. Deleting the panels is timed apart.
+// Usage: panel_creation_bench [N ...]   (default 1000 10000 100000)
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "VexloVisualization.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kMessagesPerFrame = 1000;
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+void run(int keys) {
+    std::vector<std::string> addresses;
+    addresses.reserve(static_cast<std::size_t>(keys));
+    for (int k = 0; k < keys; ++k) addresses.push_back("/key" + std::to_string(k) + "/x");
+    std::vector<double> values{0.5};
+
+    auto* vis = new VexloVisualization();
+    vis->setup(ofRectangle(0, 0, 1024, 768), 256);
+    double slowestFrame = 0;
+    const auto start = Clock::now();
+    for (int first = 0; first < keys; first += kMessagesPerFrame) {
+        const auto frameStart = Clock::now();
+        const int last = std::min(keys, first + kMessagesPerFrame);
+        for (int k = first; k < last; ++k) vis->addData(addresses[static_cast<std::size_t>(k)], values);
+        vis->update();
+        slowestFrame = std::max(slowestFrame, secondsSince(frameStart));
+    }
+    const double total = secondsSince(start);
+    const unsigned graphs = vis->getNumGraphs();
+    const auto deleteStart = Clock::now();
+    delete vis;
+    const double deleting = secondsSince(deleteStart);
+    std::printf("%7d new route keys: %8.3f s in total, %7.2f us per new panel, slowest frame %7.1f ms, "
+                "%u sub-graphs; deleting them %6.3f s\n",
+                keys, total, total * 1e6 / keys, slowestFrame * 1e3, graphs, deleting);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<int> counts;
+    for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
+    if (counts.empty()) counts = {1000, 10000, 100000};
+    for (int n : counts)
+        if (n > 0) run(n);
+    return 0;
+}
