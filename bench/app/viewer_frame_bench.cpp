@@ -3,10 +3,20 @@
 // thread sends R messages a second over UDP to the viewer's receiver. Prints one line of figures.
 //
 //   viewer_frame_bench [--panels P] [--subgraphs S] [--history H] [--rate R] [--seconds T] [--unpaced]
+//                      [--screenshot FILE] [--long-address N]
+//
+// --long-address gives the first panel an address of N characters (its route key, menu and row label).
+//
+// --screenshot writes the last frame shown as a binary PPM, for comparing the pictures of two builds
+// (with --rate 0 the picture is the same every run).
 //
 // Paced (the default), frames follow the display's 60 Hz as the viewer does, so the line says whether
 // 60 frames a second held; unpaced, frames run as fast as they can, which gives the frame's cost.
+// With --panels 0 the viewer waits for its first message. The line also gives the CPU the viewer took
+// over the measured span, in % of one core: the process without the benchmark's sender thread, its
+// main thread, llvmpipe's raster threads and the rest (the OSC listener), and the X server's.
 #include <arpa/inet.h>
+#include <pthread.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -24,8 +34,11 @@
 #include <thread>
 #include <vector>
 
+#include "Screenshot.h"
+#include "ThreadCpu.h"
 #include "XvfbSession.h"
 #include "ofApp.h"
+#include "ofGLRenderer.h"
 #include "osc_encoder.h"
 
 namespace {
@@ -39,6 +52,8 @@ struct Options {
     int rate = 10000;
     double seconds = 5;
     bool unpaced = false;
+    std::string screenshot;
+    int longAddress = 0;
 };
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -49,16 +64,36 @@ double percentile(std::vector<double> v, double p) {
     return v[static_cast<std::size_t>(p * (v.size() - 1))];
 }
 
-std::string address(int panel, int sub) { return "/p" + std::to_string(panel) + "/s" + std::to_string(sub); }
+std::string address(const Options& o, int panel, int sub) {
+    if (panel == 0 && o.longAddress > 0)
+        return "/" + std::string(static_cast<std::size_t>(std::max(1, o.longAddress - 4)), 'a') + "/s" + std::to_string(sub);
+    return "/p" + std::to_string(panel) + "/s" + std::to_string(sub);
+}
 
 // Per-frame figures in milliseconds; they outlive the app, which the runner deletes.
 struct Results {
     std::vector<double> intervals, updates, draws;
+    vexlo_bench::CpuSplit cpu, xvfbCpu;
+    ofGLRenderer::FrameStats stats;
 };
+
+void writeScreenshot(const std::string& path) {
+    const vexlo_test::RgbImage image = vexlo_test::screenshot("", 0, 0, 1024, 768);
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f || image.empty()) {
+        std::fprintf(stderr, "viewer_frame_bench: no screenshot to %s\n", path.c_str());
+        if (f) std::fclose(f);
+        return;
+    }
+    std::fprintf(f, "P6\n%d %d\n255\n", image.width, image.height);
+    std::fwrite(image.rgb.data(), 1, image.rgb.size(), f);
+    std::fclose(f);
+}
 
 class BenchApp : public ofApp {
 public:
-    BenchApp(int port, const Options& o, Results& r) : ofApp(port), opt_(o), r_(r) {}
+    BenchApp(int port, const Options& o, Results& r, pid_t xvfb)
+        : ofApp(port), opt_(o), r_(r), cpu_(getpid(), "sender"), xvfbCpu_(xvfb) {}
 
     void setup() override {
         ofApp::setup();
@@ -71,7 +106,7 @@ public:
         std::vector<double> one(1);
         for (int p = 0; p < opt_.panels; ++p)
             for (int s = 0; s < opt_.subGraphs; ++s) {
-                std::string a = address(p, s);
+                std::string a = address(opt_, p, s);
                 for (int i = 0; i < opt_.history; ++i) {
                     one[0] = std::sin(i * 0.05 + s) * (p + 1);
                     visualization.addData(a, one);
@@ -82,12 +117,27 @@ public:
 
     void update() override {
         const auto t0 = Clock::now();
-        if (measuring()) r_.intervals.push_back(ms(t0 - lastFrame_));
+        if (measuring()) {
+            r_.intervals.push_back(ms(t0 - lastFrame_));
+            if (!metering_) {
+                cpu_.start();
+                xvfbCpu_.start();
+                metering_ = true;
+            }
+        }
         lastFrame_ = t0;
+        // The figures of the frame before, sent in full.
+        if (auto gl = std::dynamic_pointer_cast<ofGLRenderer>(ofGetCurrentRenderer())) r_.stats = gl->lastFrameStats();
         ofApp::update();
         const auto t1 = Clock::now();
         if (measuring()) r_.updates.push_back(ms(t1 - t0));
-        if (t0 - start_ > std::chrono::duration<double>(1.0 + opt_.seconds)) ofExit(0);
+        if (t0 - start_ > std::chrono::duration<double>(1.0 + opt_.seconds) && metering_) {
+            r_.cpu = cpu_.stop();
+            r_.xvfbCpu = xvfbCpu_.stop();
+            metering_ = false;
+            if (!opt_.screenshot.empty()) writeScreenshot(opt_.screenshot);
+            ofExit(0);
+        }
     }
 
     void draw() override {
@@ -104,6 +154,8 @@ private:
     Results& r_;
     Clock::time_point start_;
     Clock::time_point lastFrame_;
+    vexlo_bench::ThreadCpuMeter cpu_, xvfbCpu_;
+    bool metering_ = false;
 };
 
 Options parse(int argc, char** argv) {
@@ -117,6 +169,8 @@ Options parse(int argc, char** argv) {
         else if (a == "--rate") o.rate = static_cast<int>(next());
         else if (a == "--seconds") o.seconds = next();
         else if (a == "--unpaced") o.unpaced = true;
+        else if (a == "--screenshot" && i + 1 < argc) o.screenshot = argv[++i];
+        else if (a == "--long-address") o.longAddress = static_cast<int>(next());
     }
     return o;
 }
@@ -136,7 +190,8 @@ int main(int argc, char** argv) {
     std::atomic<bool> stop{false};
     std::atomic<long> sent{0};
     std::thread sender([&] {
-        if (opt.rate <= 0) return;
+        pthread_setname_np(pthread_self(), "sender");
+        if (opt.rate <= 0 || opt.panels <= 0 || opt.subGraphs <= 0) return;
         const int fd = socket(AF_INET, SOCK_DGRAM, 0);
         sockaddr_in to{};
         to.sin_family = AF_INET;
@@ -144,7 +199,7 @@ int main(int argc, char** argv) {
         to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         std::vector<std::vector<std::uint8_t>> datagrams;
         for (int p = 0; p < opt.panels; ++p)
-            for (int s = 0; s < opt.subGraphs; ++s) datagrams.push_back(OscEncoder(address(p, s)).f(0.5f).bytes());
+            for (int s = 0; s < opt.subGraphs; ++s) datagrams.push_back(OscEncoder(address(opt, p, s)).f(0.5f).bytes());
         std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the viewer is up
         auto next = Clock::now();
         double owed = 0;
@@ -163,7 +218,7 @@ int main(int argc, char** argv) {
 
     ofSetupOpenGL(1024, 768, OF_WINDOW);
     Results r;
-    const int status = ofRunApp(new BenchApp(port, opt, r));
+    const int status = ofRunApp(new BenchApp(port, opt, r, xvfb.pid()));
     stop = true;
     sender.join();
 
@@ -174,10 +229,13 @@ int main(int argc, char** argv) {
         intervals.empty() ? 0 : 1000.0 * intervals.size() / std::accumulate(intervals.begin(), intervals.end(), 0.0);
     std::printf(
         "panels %d subgraphs %d history %d rate %d %s: %.1f frames/s, frame median %.2f ms p95 %.2f ms; "
-        "update median %.2f ms, draw median %.2f ms, rest (flush, swap, pacing) %.2f ms; sent %ld; peak RSS %.1f MiB\n",
+        "update median %.2f ms, draw median %.2f ms, rest (flush, swap, pacing) %.2f ms; sent %ld; peak RSS %.1f MiB; "
+        "CPU %% of a core: process %.0f (main %.0f, raster %.0f, other %.0f), Xvfb %.0f; "
+        "a frame: %zu vertices, %zu draw calls, %zu chunks\n",
         opt.panels, opt.subGraphs, opt.history, opt.rate, opt.unpaced ? "unpaced" : "paced", fps,
         percentile(intervals, 0.5), percentile(intervals, 0.95), percentile(r.updates, 0.5), percentile(r.draws, 0.5),
         percentile(intervals, 0.5) - percentile(r.updates, 0.5) - percentile(r.draws, 0.5), sent.load(),
-        usage.ru_maxrss / 1024.0);
+        usage.ru_maxrss / 1024.0, r.cpu.process, r.cpu.main, r.cpu.raster, r.cpu.other, r.xvfbCpu.process,
+        r.stats.vertices, r.stats.drawCalls, r.stats.chunks);
     return status;
 }

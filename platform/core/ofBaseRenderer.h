@@ -21,6 +21,17 @@ public:
 
     const ofStyle& getStyle() const { return style_; }
 
+    // What ofSetColor and ofVertex call, inline: a long curve makes both calls once per value. A colour
+    // that is current already changes nothing, and a vertex goes straight to the shape, without a virtual
+    // call, unless the renderer sees every call (the recording renderer).
+    void setColorCall(const ofColor& color) {
+        if (seesEveryCall_ || color != style_.color) setColor(color);
+    }
+    void vertexCall(float x, float y) {
+        if (seesEveryCall_) vertex(x, y);
+        else shape_.emplace_back(x, y);
+    }
+
     // Style.
     virtual void setColor(const ofColor& color) { style_.color = color; }
     virtual void setLineWidth(float width) { style_.lineWidth = width; }
@@ -51,6 +62,9 @@ public:
     virtual void endFrame() {}
 
 protected:
+    // For a renderer that overrides setColor or vertex with more than keeping the style and the shape.
+    void seeEveryCall() { seesEveryCall_ = true; }
+
     // The polygon an ofEndShape fills; derived renderers draw it.
     virtual void drawPolygon(const std::vector<ofVec2f>& vertices) { (void)vertices; }
 
@@ -58,4 +72,5 @@ protected:
 
 private:
     ofStyle style_;
+    bool seesEveryCall_ = false;
 };

@@ -1,27 +1,34 @@
 #include "ofGraphics.h"
 
 namespace {
+// The current renderer's owner; ofGraphicsDetail::current is its raw pointer.
 std::shared_ptr<ofBaseRenderer>& currentRenderer() {
     static std::shared_ptr<ofBaseRenderer> renderer = std::make_shared<ofBaseRenderer>();
     return renderer;
 }
 
-ofBaseRenderer& r() { return *currentRenderer(); }
+ofBaseRenderer& r() { return ofGraphicsDetail::renderer(); }
 
 unsigned char channel(int v) { return static_cast<unsigned char>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 }  // namespace
 
+ofBaseRenderer& ofGraphicsDetail::fallback() {
+    ofBaseRenderer& r = *currentRenderer();
+    current = &r;
+    return r;
+}
+
 void ofSetCurrentRenderer(std::shared_ptr<ofBaseRenderer> renderer) {
     currentRenderer() = renderer ? std::move(renderer) : std::make_shared<ofBaseRenderer>();
+    ofGraphicsDetail::current = currentRenderer().get();
 }
 
 std::shared_ptr<ofBaseRenderer> ofGetCurrentRenderer() { return currentRenderer(); }
 
 void ofSetColor(int red, int green, int blue) { ofSetColor(red, green, blue, 255); }
 void ofSetColor(int red, int green, int blue, int alpha) {
-    r().setColor(ofColor(channel(red), channel(green), channel(blue), channel(alpha)));
+    r().setColorCall(ofColor(channel(red), channel(green), channel(blue), channel(alpha)));
 }
-void ofSetColor(const ofColor& color) { r().setColor(color); }
 void ofSetColor(int gray) { ofSetColor(gray, gray, gray, 255); }
 void ofSetLineWidth(float width) { r().setLineWidth(width); }
 void ofFill() { r().setFillMode(OF_FILLED); }
@@ -32,7 +39,6 @@ void ofDrawRectangle(const ofRectangle& rect) { r().drawRectangle(rect.x, rect.y
 void ofDrawRectangle(float x, float y, float w, float h) { r().drawRectangle(x, y, w, h); }
 
 void ofBeginShape() { r().beginShape(); }
-void ofVertex(float x, float y) { r().vertex(x, y); }
 void ofEndShape(bool close) { r().endShape(close); }
 
 void ofDrawBitmapString(const std::string& text, float x, float y, float) { r().drawBitmapString(text, x, y); }

@@ -15,9 +15,17 @@
 void ofSetCurrentRenderer(std::shared_ptr<ofBaseRenderer> renderer);
 std::shared_ptr<ofBaseRenderer> ofGetCurrentRenderer();
 
+namespace ofGraphicsDetail {
+// The current renderer as the inline calls below reach it; set by ofSetCurrentRenderer, null until then.
+inline ofBaseRenderer* current = nullptr;
+ofBaseRenderer& fallback();  // the renderer that draws nothing, made on first use
+inline ofBaseRenderer& renderer() { return current ? *current : fallback(); }
+}  // namespace ofGraphicsDetail
+
 void ofSetColor(int r, int g, int b);  // alpha 255
 void ofSetColor(int r, int g, int b, int a);
-void ofSetColor(const ofColor& color);  // with the colour's own alpha
+// With the colour's own alpha. Inline, as a curve calls it once per value.
+inline void ofSetColor(const ofColor& color) { ofGraphicsDetail::renderer().setColorCall(color); }
 void ofSetColor(int gray);
 void ofSetLineWidth(float width);
 void ofFill();
@@ -28,7 +36,7 @@ void ofDrawRectangle(const ofRectangle& rect);
 void ofDrawRectangle(float x, float y, float w, float h);
 
 void ofBeginShape();
-void ofVertex(float x, float y);
+inline void ofVertex(float x, float y) { ofGraphicsDetail::renderer().vertexCall(x, y); }
 void ofEndShape(bool close = false);
 
 void ofDrawBitmapString(const std::string& text, float x, float y, float z = 0.0f);

@@ -49,6 +49,8 @@ std::string ofDescribe(const ofRecordedCall& call);
 
 class ofRecordingRenderer : public ofBaseRenderer {
 public:
+    ofRecordingRenderer() { seeEveryCall(); }
+
     const std::vector<ofRecordedCall>& calls() const { return calls_; }
     // The calls of one kind, in order.
     std::vector<ofRecordedCall> callsOf(ofRecordedCall::Kind kind) const;

@@ -5,10 +5,25 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
 #include "ofEvents.h"
 #include "ofLog.h"
 
 namespace {
+// Mesa's software GL (llvmpipe) starts one raster thread per core. Measured under Xvfb on 15 cores
+// (bench/run): from 8 threads on a frame of 256 rows gets no faster, while every further thread makes
+// each fill dearer and raises the idle CPU. So at most 8, and only where the user has not chosen.
+constexpr unsigned kRasterThreads = 8;
+
+void chooseRasterThreads() {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    setenv("LP_NUM_THREADS", std::to_string(std::min(cores, kRasterThreads)).c_str(), 0);  // 0: keeps the user's
+}
+
 void onGlfwError(int code, const char* text) { ofLogError("ofAppGLFWWindow") << "GLFW error " << code << ": " << text; }
 
 ofAppGLFWWindow* self(GLFWwindow* w) { return static_cast<ofAppGLFWWindow*>(glfwGetWindowUserPointer(w)); }
@@ -36,6 +51,7 @@ bool ofAppGLFWWindow::setup(int width, int height) {
         ofLogError("ofAppGLFWWindow") << "invalid window size " << width << "x" << height;
         return false;
     }
+    chooseRasterThreads();
     glfwSetErrorCallback(onGlfwError);
     if (!glfwInit()) {
         ofLogError("ofAppGLFWWindow") << "cannot initialise GLFW (is DISPLAY set?)";

@@ -118,11 +118,53 @@ void ofGLRenderer::outline(float x, float y, float w, float h, float width, cons
     }
 }
 
+// The triangles of ofBitmapFont::textMesh, straight into the batch, for only the glyphs whose cells
+// reach into the window: a long text that runs far outside costs no vertices there.
 void ofGLRenderer::drawBitmapString(const std::string& text, float x, float y) {
-    const bool wasBound = fontBound_;
-    fontBound_ = true;
-    draw(ofBitmapFont::textMesh(text, x, y));
-    fontBound_ = wasBound;
+    maybeSubmit();
+    using namespace ofBitmapFont;
+    const float top = y - kAscent, bottom = y + kDescent;
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    // Outside the window above or below, or nowhere at all (a coordinate not finite).
+    if (!(bottom >= 0.0f && top <= h) || !std::isfinite(x)) return;
+    // The pen advances only over drawn bytes, as in textMesh; first and last visible cells.
+    float pen = x;
+    std::size_t first = text.size(), last = 0, drawn = 0;
+    float firstPen = 0, lastEnd = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!isDrawn(static_cast<unsigned char>(text[i]))) continue;
+        const float x1 = pen + kAdvance;
+        if (x1 >= 0.0f && pen <= w) {
+            if (first == text.size()) {
+                first = i;
+                firstPen = pen;
+            }
+            last = i;
+            lastEnd = x1;
+            ++drawn;
+        }
+        pen = x1;
+        if (pen > w) break;
+    }
+    if (drawn == 0) return;
+    batch(BatchKind::DRAW, Shading::GLYPHS, {firstPen, top, lastEnd, bottom});
+    const ofColor c = getStyle().color;
+    pen = firstPen;
+    for (std::size_t i = first; i <= last; ++i) {
+        const unsigned char ch = static_cast<unsigned char>(text[i]);
+        if (!isDrawn(ch)) continue;
+        const float u0 = static_cast<float>((ch % kAtlasColumns) * kAdvance);
+        const float v0 = static_cast<float>((ch / kAtlasColumns) * kCellHeight);
+        const float u1 = u0 + kAdvance, v1 = v0 + kCellHeight;
+        const float x1 = pen + kAdvance;
+        vertex(pen, top, c, u0, v0);
+        vertex(x1, top, c, u1, v0);
+        vertex(x1, bottom, c, u1, v1);
+        vertex(pen, top, c, u0, v0);
+        vertex(x1, bottom, c, u1, v1);
+        vertex(pen, bottom, c, u0, v1);
+        pen = x1;
+    }
 }
 
 void ofGLRenderer::drawBackgroundGradient(const ofColor& start, const ofColor& end, ofGradientMode mode) {
@@ -228,6 +270,20 @@ void ofGLRenderer::draw(const ofMesh& mesh) {
             return;
         }
     }
+    // Triangles wholly outside the window light no pixel: a long text mesh costs nothing there.
+    std::size_t kept = 0;
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
+        const ofVec3f &a = vs[tris[t]], &b = vs[tris[t + 1]], &c = vs[tris[t + 2]];
+        // A NaN coordinate fails every test and keeps its triangle, as before.
+        if ((a.x < 0.0f && b.x < 0.0f && c.x < 0.0f) || (a.x > w && b.x > w && c.x > w) ||
+            (a.y < 0.0f && b.y < 0.0f && c.y < 0.0f) || (a.y > h && b.y > h && c.y > h))
+            continue;
+        tris[kept++] = tris[t];
+        tris[kept++] = tris[t + 1];
+        tris[kept++] = tris[t + 2];
+    }
+    tris.resize(kept);
     if (tris.empty()) return;
     Bounds bounds{vs[tris[0]].x, vs[tris[0]].y, vs[tris[0]].x, vs[tris[0]].y};
     for (unsigned i : tris) {

@@ -1,9 +1,9 @@
 // The OpenGL 3.3 core renderer behind the drawing calls. A frame's geometry is collected as triangles
 // into batches, one per run of state (blend mode, kind of fragment, stencil pass, clear); a primitive joins
 // an earlier batch of its state when it overlaps nothing drawn since, so a frame of many rows takes a few
-// draw calls. Batches go to GL in chunks during the frame, each flushed at once, so that a software
-// rasterizer fills the first (the clear and a full-window background) while the rows are still being
-// built; endFrame sends the rest.
+// draw calls. A frame goes to GL in one chunk at endFrame; after a heavy frame the next one is sent in two,
+// the first (the clear and a full-window background) flushed at once, so that a software rasterizer
+// fills it while the rows are still being built.
 // Geometry in ofGLRenderer.cpp, polygons in ofGLRendererPolygons.cpp, batches and submission in
 // ofGLRendererBatches.cpp. Main thread only, with the window's GL context current.
 #pragma once
@@ -36,7 +36,11 @@ public:
     // llvmpipe, 64 rows, median of three): two, the first of them the clear and the full-window
     // background, 11.7 ms a frame; four 13.3 ms, eight 13.6 ms, as every further chunk adds about 0.4 ms
     // to the main thread's part.
+    // A frame goes to GL in one chunk, flushed by the swap, unless the frame before it was heavy: the
+    // early flush of the clear and the background wakes every raster thread once more, which costs an idle
+    // frame about a seventh of its CPU and pays only when there is much left to build.
     static constexpr int kMaxChunks = 2;
+    static constexpr std::size_t kHeavyFrameVertices = 16384;
 
     struct FrameStats {
         std::size_t vertices = 0;   // uploaded in the last frame
@@ -115,7 +119,8 @@ private:
 
     void fillStencil(const std::vector<ofVec2f>& v);
     void fillStrip(const std::vector<ofVec2f>& v);
-    void fillColumns(const std::vector<ofVec2f>& v, bool heightTexture);
+    // rawMin and rawMax: the extremes of the outline's y.
+    void fillColumns(const std::vector<ofVec2f>& v, bool heightTexture, float rawMin, float rawMax);
     static bool isXMonotone(const std::vector<ofVec2f>& v);
 
     // Sends the unsent batches when they are worth a chunk; called between primitives only.
@@ -142,6 +147,8 @@ private:
     double pendingArea_ = 0;           // window pixels, summed over the unsent primitives' bounds
     int chunk_ = 0;                    // chunks sent in this frame
     bool inFrame_ = false;
+    bool heavy_ = false;               // the last frame had kHeavyFrameVertices or more
+    bool stencilClear_ = false;        // the stencil was cleared in this frame
     int width_ = 0, height_ = 0;    // window pixels of the frame under way
     int fbWidth_ = 0, fbHeight_ = 0;  // framebuffer pixels of the frame under way
     // The chunk's mask, (top, bottom) spans in framebuffer pixels: kAtlasHeight + 1 rows of kAtlasWidth

@@ -87,6 +87,7 @@ void ofGLRenderer::beginFrame(int width, int height) {
     fbWidth_ = static_cast<int>(std::lround(width * pixelScale_));
     fbHeight_ = static_cast<int>(std::lround(height * pixelScale_));
     resetMask();
+    stencilClear_ = false;
     batchCount_ = 0;
     sent_ = 0;
     pendingVertices_ = 0;
@@ -101,11 +102,11 @@ void ofGLRenderer::beginFrame(int width, int height) {
 void ofGLRenderer::endFrame() {
     submit(true);
     inFrame_ = false;
-
+    heavy_ = stats_.vertices >= kHeavyFrameVertices;
 }
 
 void ofGLRenderer::maybeSubmit() {
-    if (!inFrame_ || chunk_ + 1 >= kMaxChunks) return;
+    if (!inFrame_ || chunk_ + 1 >= kMaxChunks || !heavy_) return;
     const double area = static_cast<double>(width_) * height_ / kChunkAreaDivisor;
     if (pendingVertices_ >= kChunkVertices || pendingArea_ >= area) submit(false);
 }
@@ -176,16 +177,24 @@ void ofGLRenderer::submit(bool frameEnds) {
         if (b.kind == BatchKind::CLEAR) {
             glDisable(GL_STENCIL_TEST);
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            glStencilMask(0xff);
             glClearColor(b.clearColor.r / 255.0f, b.clearColor.g / 255.0f, b.clearColor.b / 255.0f,
                          b.clearColor.a / 255.0f);
-            glClearStencil(0);
-            glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            glClear(GL_COLOR_BUFFER_BIT);
             continue;
         }
         if (b.vertices.empty()) continue;
         switch (b.kind) {
             case BatchKind::STENCIL_FAN:
+                // The stencil is cleared only in frames that fill through it: with a packed depth and
+                // stencil buffer a stencil clear rewrites every pixel. Every cover pass zeroes the bits its
+                // fan set, so a clear at the first fan is as good as one at every background.
+                if (!stencilClear_) {
+                    glDisable(GL_STENCIL_TEST);
+                    glStencilMask(0xff);
+                    glClearStencil(0);
+                    glClear(GL_STENCIL_BUFFER_BIT);
+                    stencilClear_ = true;
+                }
                 glEnable(GL_STENCIL_TEST);
                 glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
                 glStencilMask(0x01);

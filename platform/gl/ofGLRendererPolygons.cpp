@@ -33,17 +33,41 @@ bool ofGLRenderer::isXMonotone(const std::vector<ofVec2f>& v) {
 }
 
 void ofGLRenderer::drawPolygon(const std::vector<ofVec2f>& outline) {
+    if (outline.size() < 3) return;
+    // One walk over the outline: whether every vertex is finite, whether x never decreases, and the
+    // extremes of y, so that a long curve is read once before it is filled.
+    // Without branches, so that the compiler can take several vertices at a time.
+    bool allFinite = std::isfinite(outline[0].x) & std::isfinite(outline[0].y), monotone = true;
+    float yMin = outline[0].y, yMax = outline[0].y;
+    for (std::size_t i = 1; i < outline.size(); ++i) {
+        const ofVec2f& p = outline[i];
+        allFinite &= std::isfinite(p.x) & std::isfinite(p.y);
+        monotone &= !(p.x < outline[i - 1].x);
+        yMin = std::min(yMin, p.y);
+        yMax = std::max(yMax, p.y);
+    }
     // A NaN or infinite vertex (a value off every scale) has no place on screen: the outline is filled
     // through its other vertices, so one bad value neither blanks a curve nor leaves stencil bits behind.
-    const auto finite = [](const ofVec2f& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
     std::vector<ofVec2f> kept;
-    const bool allFinite = std::all_of(outline.begin(), outline.end(), finite);
-    if (!allFinite) std::copy_if(outline.begin(), outline.end(), std::back_inserter(kept), finite);
+    if (!allFinite) {
+        const auto finite = [](const ofVec2f& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+        std::copy_if(outline.begin(), outline.end(), std::back_inserter(kept), finite);
+        if (kept.size() < 3) return;
+        monotone = isXMonotone(kept);
+        yMin = yMax = kept[0].y;
+        for (const ofVec2f& p : kept) {
+            yMin = std::min(yMin, p.y);
+            yMax = std::max(yMax, p.y);
+        }
+    } else {
+        monotone = monotone && outline.back().x > outline.front().x;
+    }
     const std::vector<ofVec2f>& v = allFinite ? outline : kept;
-    if (v.size() < 3) return;
+    // An outline of one height encloses nothing (a row of height 0): no path lights a pixel of it.
+    if (!(yMax > yMin)) return;
     maybeSubmit();
     PolygonPath path = polygonPath_;
-    if (path != PolygonPath::STENCIL && !isXMonotone(v)) path = PolygonPath::STENCIL;
+    if (path != PolygonPath::STENCIL && !monotone) path = PolygonPath::STENCIL;
     if (path == PolygonPath::AUTO) {
         // The strip costs two triangles per vertex; the height texture a fixed quad and one texel per
         // column, which pays from a few dozen vertices on (bench/renderer).
@@ -51,11 +75,13 @@ void ofGLRenderer::drawPolygon(const std::vector<ofVec2f>& outline) {
     }
     switch (path) {
         case PolygonPath::STRIP: fillStrip(v); break;
-        case PolygonPath::COLUMNS: fillColumns(v, false); break;
+        case PolygonPath::COLUMNS: fillColumns(v, false, yMin, yMax); break;
         case PolygonPath::HEIGHTS:
             // Past what one texture holds, the column quads give the same pixels.
-            fillColumns(v, heightRows_ < kMaxHeightRows && static_cast<double>(heightRows_ + 1) * fbWidth_ <=
-                                                                    maxMaskTexels_ - kMaskAtlasTexels);
+            fillColumns(v,
+                        heightRows_ < kMaxHeightRows &&
+                            static_cast<double>(heightRows_ + 1) * fbWidth_ <= maxMaskTexels_ - kMaskAtlasTexels,
+                        yMin, yMax);
             break;
         default: fillStencil(v); break;
     }
@@ -116,7 +142,7 @@ void ofGLRenderer::fillStrip(const std::vector<ofVec2f>& v) {
 // bounding box whose fragments test themselves against the column spans in a texture row. Heights are
 // taken from the vertices as the rasterizer snaps them, so a pixel centre falls on the same side of a
 // span's ends as of the outline, except for centres within a subpixel of it.
-void ofGLRenderer::fillColumns(const std::vector<ofVec2f>& v, bool heightTexture) {
+void ofGLRenderer::fillColumns(const std::vector<ofVec2f>& v, bool heightTexture, float rawMin, float rawMax) {
     const double s = pixelScale_;
     const std::size_t n = v.size();
     // A vertex as the rasterizer puts it, in framebuffer pixels. Only the vertices of the segments under
@@ -124,11 +150,6 @@ void ofGLRenderer::fillColumns(const std::vector<ofVec2f>& v, bool heightTexture
     // the extremes of the snapped heights are the snapped extremes.
     const auto sx = [&](std::size_t k) { return snap(v[k].x * s); };
     const auto sy = [&](std::size_t k) { return snap(v[k].y * s); };
-    float rawMin = v[0].y, rawMax = v[0].y;
-    for (const ofVec2f& p : v) {
-        rawMin = std::min(rawMin, p.y);
-        rawMax = std::max(rawMax, p.y);
-    }
     const double ysMin = snap(rawMin * s), ysMax = snap(rawMax * s);
     const double cx0 = sx(0), cy0 = sy(0), cx1 = sx(n - 1), cy1 = sy(n - 1);
     if (!(cx1 > cx0)) return;
