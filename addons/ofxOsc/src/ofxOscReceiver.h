@@ -44,7 +44,8 @@ public:
     // True while at least one message is waiting. Never blocks on the listener.
     bool hasWaitingMessages();
     // Moves the oldest waiting message into `message`; false when none is waiting. Never blocks on the
-    // listener. Must be called from one thread only (the owner's).
+    // listener. Must be called from one thread only (the owner's). A message taken asks the runner to
+    // draw (ofRequestDraw), since what is made of it may change the picture.
     bool getNextMessage(ofxOscMessage& message);
 
     // Receive buffer asked for at setup, in bytes.
