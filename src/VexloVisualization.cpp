@@ -82,29 +82,45 @@ void VexloVisualization::stack(const std::vector<std::pair<const VexloVisualizer
 }
 
 void VexloVisualization::update() {
-    // The layout that the last new panel of the drain called for, as it stood at that moment.
-    if (layoutPending) {
-        const auto counts = std::move(countsAtNewPanel);
-        stack(&counts);
-    }
     unsigned int sum = 0;
+    bool completed = true;
     for (auto& [key, panel] : panels) {
         panel->update();
         const unsigned int n = panel->getNumGraphs();
         sum += n;
         // A panel without sub-graphs ends the pass; the total and the layout stay as they are.
-        if (n == 0) return;
+        if (n == 0) {
+            completed = false;
+            break;
+        }
     }
-    if (sum != numGraphs) {
+    if (completed && sum != numGraphs) {
         numGraphs = sum;
         updateRep();
+        return;
+    }
+    // Otherwise the layout is the one that the last new panel of the drain called for, as it stood then.
+    // (Stacking after the panels' update() rather than before changes nothing: they do not read their
+    // rectangles, and the stacking above replaces it.)
+    if (layoutPending) {
+        const auto counts = std::move(countsAtNewPanel);
+        stack(&counts);
     }
 }
 
 void VexloVisualization::draw() {
-    for (auto& [key, panel] : panels) panel->draw();
+    // Tens of thousands of panels take seconds to draw; once the program is to end, the rest of a frame
+    // that will not be shown is left out, so that Escape and the signals are answered at once.
+    std::size_t drawn = 0;
+    for (auto& [key, panel] : panels) {
+        if (++drawn % 1024 == 0 && ofIsExitPending()) return;
+        panel->draw();
+    }
     if (!guiHidden)
-        for (auto& [key, panel] : panels) panel->drawMenu(area);
+        for (auto& [key, panel] : panels) {
+            if (++drawn % 1024 == 0 && ofIsExitPending()) return;
+            panel->drawMenu(area);
+        }
     if (numGraphs == 0) {
         drawTextLabel("Waiting for OSC messages on port 8338", ofVec2f(area.x + area.width * 0.5f, area.y),
                       ofColor(24, 219, 92, 255), ofColor(255, 157, 117, 255), CENTER, false);

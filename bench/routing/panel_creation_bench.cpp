@@ -1,5 +1,6 @@
-// Cost of new route keys: one message each to N keys never seen before, routed in frames of 1,000
-// messages with one update pass per frame, as the viewer drains a burst. Prints the total time and the
+// Cost of new route keys: one message each to N keys never seen before, routed with one update pass per
+// frame, as the viewer drains a burst: in frames of 1,000 messages (every frame's update pass walks all
+// panels, so this includes N / 1,000 such walks), and all in one frame. Prints the total time and the
 // time per new panel for each N, and the slowest frame. Deleting the panels is timed apart.
 // Usage: panel_creation_bench [N ...]   (default 1000 10000 100000)
 #include <chrono>
@@ -14,11 +15,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kMessagesPerFrame = 1000;
-
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-void run(int keys) {
+void run(int keys, int messagesPerFrame) {
     std::vector<std::string> addresses;
     addresses.reserve(static_cast<std::size_t>(keys));
     for (int k = 0; k < keys; ++k) addresses.push_back("/key" + std::to_string(k) + "/x");
@@ -28,9 +27,9 @@ void run(int keys) {
     vis->setup(ofRectangle(0, 0, 1024, 768), 256);
     double slowestFrame = 0;
     const auto start = Clock::now();
-    for (int first = 0; first < keys; first += kMessagesPerFrame) {
+    for (int first = 0; first < keys; first += messagesPerFrame) {
         const auto frameStart = Clock::now();
-        const int last = std::min(keys, first + kMessagesPerFrame);
+        const int last = std::min(keys, first + messagesPerFrame);
         for (int k = first; k < last; ++k) vis->addData(addresses[static_cast<std::size_t>(k)], values);
         vis->update();
         slowestFrame = std::max(slowestFrame, secondsSince(frameStart));
@@ -40,9 +39,10 @@ void run(int keys) {
     const auto deleteStart = Clock::now();
     delete vis;
     const double deleting = secondsSince(deleteStart);
-    std::printf("%7d new route keys: %8.3f s in total, %7.2f us per new panel, slowest frame %7.1f ms, "
-                "%u sub-graphs; deleting them %6.3f s\n",
-                keys, total, total * 1e6 / keys, slowestFrame * 1e3, graphs, deleting);
+    std::printf(
+        "%7d new route keys, %7d a frame: %8.3f s in total, %7.2f us per new panel, slowest frame "
+        "%8.1f ms, %u sub-graphs; deleting them %6.3f s\n",
+        keys, messagesPerFrame, total, total * 1e6 / keys, slowestFrame * 1e3, graphs, deleting);
     std::fflush(stdout);
 }
 
@@ -53,6 +53,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
     if (counts.empty()) counts = {1000, 10000, 100000};
     for (int n : counts)
-        if (n > 0) run(n);
+        if (n > 0) run(n, 1000);
+    for (int n : counts)
+        if (n > 0) run(n, n);
     return 0;
 }

@@ -9,10 +9,10 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <type_traits>
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -54,21 +54,21 @@ public:
     ofEvent& operator=(const ofEvent&) = delete;
 
     // Adds a listener identified by (owner, method); a listener with the same identity is not added twice.
+    // The subscription waits in a short list until the next notification, size() or a full list, so that
+    // one unsubscribed soon after (a control set up and then added to a group) costs no map node.
     void add(const void* owner, const of_detail::MethodId& method, Invoker invoke, void* object, int priority) {
         std::lock_guard<std::mutex> lock(mutex_);
-        const Identity identity{owner, method};
-        auto slot = byIdentity_.lower_bound(identity);
-        if (slot != byIdentity_.end() && !(identity < slot->first)) return;
-        // After every listener of the same priority: the hint makes the insertion constant time.
-        const auto before = byOrder_.upper_bound(Order{priority, UINT64_MAX});
-        const auto it =
-            byOrder_.emplace_hint(before, Order{priority, nextSubscription_++}, Listener{invoke, object, method});
-        byIdentity_.emplace_hint(slot, identity, it);
+        waiting_.push_back(
+            {Identity{owner, method}, Order{priority, nextSubscription_++}, Listener{invoke, object, method}});
+        if (waiting_.size() >= kMaxWaiting) subscribeWaiting();
     }
 
     void remove(const void* owner, const of_detail::MethodId& method) {
         std::lock_guard<std::mutex> lock(mutex_);
-        const auto found = byIdentity_.find(Identity{owner, method});
+        const Identity identity{owner, method};
+        for (std::size_t i = waiting_.size(); i-- > 0;)
+            if (waiting_[i].identity == identity) waiting_.erase(waiting_.begin() + static_cast<std::ptrdiff_t>(i));
+        const auto found = byIdentity_.find(identity);
         if (found == byIdentity_.end()) return;
         const auto it = found->second;
         byIdentity_.erase(found);
@@ -84,6 +84,7 @@ public:
     // Runs the listeners; true when one of them ended the event.
     bool notify(T& args) {
         std::unique_lock<std::mutex> lock(mutex_);
+        subscribeWaiting();
         ++notifying_;
         const std::uint64_t horizon = nextSubscription_;  // later subscriptions wait for the next notification
         bool usedUp = false;
@@ -109,6 +110,7 @@ public:
     // The number of listeners subscribed now.
     std::size_t size() const {
         std::lock_guard<std::mutex> lock(mutex_);
+        subscribeWaiting();
         return byIdentity_.size();
     }
 
@@ -125,6 +127,7 @@ private:
     struct Identity {
         const void* owner;
         of_detail::MethodId method;
+        bool operator==(const Identity& o) const { return owner == o.owner && method == o.method; }
         // By address first: a new control's listeners sort near those of the controls made just before
         // it, so the searches of a burst of new controls stay on a path that is already in cache.
         bool operator<(const Identity& o) const {
@@ -133,9 +136,30 @@ private:
         }
     };
 
+    struct Waiting {
+        Identity identity;
+        Order order;
+        Listener listener;
+    };
+    static constexpr std::size_t kMaxWaiting = 64;
+
+    // Moves the waiting subscriptions into the maps, in order; one whose identity is subscribed already
+    // is dropped. Keeps the maps as one set of listeners, so it may run in const calls. Under mutex_.
+    void subscribeWaiting() const {
+        for (const Waiting& w : waiting_) {
+            auto slot = byIdentity_.lower_bound(w.identity);
+            if (slot != byIdentity_.end() && !(w.identity < slot->first)) continue;
+            // After every listener of the same priority: the hint makes the insertion constant time.
+            const auto before = byOrder_.upper_bound(Order{w.order.first, UINT64_MAX});
+            byIdentity_.emplace_hint(slot, w.identity, byOrder_.emplace_hint(before, w.order, w.listener));
+        }
+        waiting_.clear();
+    }
+
     mutable std::mutex mutex_;
-    OrderMap byOrder_;                                                      // calling order
-    std::map<Identity, typename OrderMap::iterator> byIdentity_;  // subscribed now
+    mutable OrderMap byOrder_;                                            // calling order
+    mutable std::map<Identity, typename OrderMap::iterator> byIdentity_;  // subscribed now
+    mutable std::vector<Waiting> waiting_;  // subscriptions not yet in the maps, oldest first
     std::vector<typename OrderMap::iterator> removedDuringNotify_;
     std::uint64_t nextSubscription_ = 0;
     int notifying_ = 0;  // notifications under way, on any thread

@@ -16,8 +16,9 @@
 
 namespace {
 // Mesa's software GL (llvmpipe) starts one raster thread per core. Measured under Xvfb on 15 cores
-// (bench/run): from 8 threads on a frame of 256 rows gets no faster, while every further thread makes
-// each fill dearer and raises the idle CPU. So at most 8, and only where the user has not chosen.
+// (bench/app viewer_frame_bench): 8 threads draw 256 rows as fast as 15 (26 to 27 frames/s) and keep
+// 64 rows at 60 frames/s for 10 to 15% less CPU; 2 or 4 threads drop both. So at most 8, and only where
+// the user has not chosen. Called before GLFW starts, when no thread reads the environment.
 constexpr unsigned kRasterThreads = 8;
 
 void chooseRasterThreads() {

@@ -213,7 +213,7 @@ int ofRunApp(ofBaseApp* app) {
             renderer->beginFrame(window->getWidth(), window->getHeight());
             app->draw();
             renderer->endFrame();
-            window->swapBuffers();
+            if (!ofIsExitPending()) window->swapBuffers();  // a frame cut short at the end is not shown
             // The frame's picture is on screen now: count it before any input is taken, so that input is
             // judged against what this frame drew (a control counts as drawn in its frame and the next).
             ofAdvanceFrameNum();

@@ -7,8 +7,8 @@
 // Asks for a window of this size; it opens when ofRunApp starts.
 void ofSetupOpenGL(int width, int height, ofWindowMode mode);
 
-// Owns app from here on (and ignores SIGPIPE for the process): setup() once, then frames until Escape, the
-// close button or SIGINT/SIGTERM; then deletes app and shuts the toolkit down.
+// Owns app from here on: setup() once, then frames until Escape, the close button or SIGINT/SIGTERM;
+// then deletes app and shuts the toolkit down. Ignores SIGPIPE for the process from here on.
 //
 // Every frame runs update(); the window is cleared, draw() called and the buffers swapped only when the
 // picture can have changed: the first two frames, and the two frames after every ofRequestDraw (a message

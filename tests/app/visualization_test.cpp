@@ -106,6 +106,39 @@ TEST_F(VisualizationTest, NewPanelGetsHeightZeroUntilThePassCountsIt) {
     EXPECT_EQ(panel("/b")->getSharedState().area, ofRectangle(0, 384, 1024, 384));
 }
 
+// The re-stacking at a new panel waits for the update pass, which stacks the panels as they stood when the
+// last new panel came. It shows when that pass ends early at a panel without sub-graphs, so that its own
+// layout does not follow: here /c takes nothing. /a had one sub-graph when the pass recorded 1.
+TEST_F(VisualizationTest, LayoutAtANewPanelIsTheOneOfItsMoment) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> addresses;  // in order; /c/x gets 300 values, the others one
+        ofRectangle a, c;
+    };
+    const Case cases[] = {
+        // /a counts two at /c's arrival: 2 units of 768 from the top, /c below with height 0.
+        {"grown_before", {"/a/y", "/c/x"}, {0, 0, 1024, 1536}, {0, 1536, 1024, 0}},
+        // /a grows after /c's arrival: the layout of that moment gave /a one unit.
+        {"grown_after", {"/c/x", "/a/y"}, {0, 0, 1024, 768}, {0, 768, 1024, 0}},
+    };
+    for (const Case& c : cases) {
+        VexloVisualization v;
+        v.setup(ofRectangle(0, 0, 1024, 768), 256);
+        std::string first = "/a/x";
+        std::vector<double> one{1};
+        v.addData(first, one);
+        v.update();
+        for (std::string address : c.addresses) {
+            std::vector<double> values = address == "/c/x" ? std::vector<double>(300, 1.0) : one;
+            v.addData(address, values);
+        }
+        v.update();
+        EXPECT_EQ(v.getNumGraphs(), 1u) << c.name;
+        EXPECT_EQ(v.getPanels().at("/a")->getSharedState().area, c.a) << c.name;
+        EXPECT_EQ(v.getPanels().at("/c")->getSharedState().area, c.c) << c.name;
+    }
+}
+
 TEST_F(VisualizationTest, WaitingNoticeBox) {
     vis.draw();
     const auto rects = rec->callsOf(ofRecordedCall::RECTANGLE);

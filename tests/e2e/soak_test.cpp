@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -73,7 +74,11 @@ std::vector<Bytes> goodDatagrams(int i) {
     };
 }
 
-// Datagrams that are not well-formed OSC; each must be dropped whole with one log line.
+// The receiver's lines a second about ill-formed datagrams (ofxOscReceiver::kIllFormedLinesPerSecond).
+constexpr long kIllFormedLinesPerSecond = 10;
+
+// Datagrams that are not well-formed OSC; each must be dropped whole, with a line of its own or counted in
+// the once-a-second line for those beyond the first few of the second.
 std::vector<Bytes> malformedDatagrams() {
     Bytes good = OscEncoder("/soak/f").f(1.0f).bytes();
     Bytes truncated(good.begin(), good.end() - 2);
@@ -167,7 +172,7 @@ TEST(Soak, TwoMinutesOfTrafficInputAndResizes) {
     }
     stop = true;
     sender.join();
-    std::this_thread::sleep_for(500ms);  // the last datagrams are drained
+    std::this_thread::sleep_for(1500ms);  // the last datagrams are drained and the last summary line is written
     ASSERT_TRUE(viewer.running()) << viewer.errors().substr(0, 4000);
     const long drops = socketDrops();
 
@@ -178,14 +183,19 @@ TEST(Soak, TwoMinutesOfTrafficInputAndResizes) {
     EXPECT_EQ(err.find("runtime error"), std::string::npos) << sanitizerReport(err);
     EXPECT_FALSE(ownLeak(err)) << sanitizerReport(err);
 
-    // One line for every malformed datagram, and no datagram lost for want of buffer space.
-    long dropLines = 0, otherLines = 0;
+    // Every malformed datagram accounted for, by a line of its own or in a summary line, and no datagram
+    // lost for want of buffer space.
+    long dropLines = 0, summarised = 0, otherLines = 0;
     std::istringstream lines(err);
     for (std::string line; std::getline(lines, line);) {
+        long n = 0;
         if (line.find("dropped datagram") != std::string::npos) ++dropLines;
+        else if (std::sscanf(line.c_str(), "[ error ] ofxOscReceiver: dropped %ld more ill-formed datagrams", &n) == 1)
+            summarised += n;
         else if (line.rfind("[", 0) == 0) ++otherLines;  // any other log line
     }
-    EXPECT_EQ(dropLines, malformedSent.load());
+    EXPECT_EQ(dropLines + summarised, malformedSent.load());
+    EXPECT_LE(dropLines, (seconds + 2) * kIllFormedLinesPerSecond);
     EXPECT_EQ(otherLines, markerLines.load()) << err.substr(0, 2000);
     EXPECT_EQ(drops, 0);
     EXPECT_GT(goodSent.load(), 1000L * seconds);

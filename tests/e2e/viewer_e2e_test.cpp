@@ -2,12 +2,15 @@
 // the picture read back from the X server and checked where the layout puts things.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +20,7 @@
 #include "Screenshot.h"
 #include "XvfbSession.h"
 #include "child_process.h"
+#include "osc_encoder.h"
 
 namespace {
 
@@ -168,6 +172,125 @@ TEST_F(ViewerTest, EscapeEndsWithStatusZero) {
     ASSERT_TRUE(waitFor([&](const RgbImage& img) { return noticeShown(img); }));
     ASSERT_EQ(xdo({"key", "Escape"}), 0);
     EXPECT_EQ(viewer->wait(10s), std::optional<int>(0));
+}
+
+// oscsendfile (liblo-tools) sends the lines of a file whose messages share a time as one bundle; a burst
+// of many route keys goes as bundles of 1,000 messages, each well within one datagram.
+void sendFileOfMessages(const std::vector<std::string>& lines) {
+    char path[] = "/tmp/vexlo-e2e-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    for (std::size_t first = 0; first < lines.size(); first += 1000) {
+        {
+            std::ofstream out(path, std::ios::trunc);
+            for (std::size_t i = first; i < std::min(lines.size(), first + 1000); ++i) out << lines[i] << "\n";
+        }
+        EXPECT_EQ(runCommand({"oscsendfile", "127.0.0.1", "8338", path}), 0);
+    }
+    unlink(path);
+}
+
+// Creating panels used to cost time in the number of panels there were, so that a burst of new keys
+// froze the viewer for minutes and Escape waited for it.
+TEST_F(ViewerTest, BurstOfTwentyThousandRouteKeysThenEscapeEndsAtOnce) {
+    ASSERT_TRUE(waitFor([&](const RgbImage& img) { return noticeShown(img); }));
+    std::vector<std::string> lines;
+    for (int k = 0; k < 20000; ++k) lines.push_back("/key" + std::to_string(k) + "/x f 0.5");
+    sendFileOfMessages(lines);
+    // The first panels have been counted: the notice has gone.
+    EXPECT_TRUE(waitFor([&](const RgbImage& img) { return !noticeShown(img); }));
+    ASSERT_EQ(xdo({"key", "Escape"}), 0);
+    EXPECT_EQ(viewer->wait(5s), std::optional<int>(0)) << viewer->errors();
+}
+
+// Floods 127.0.0.1:8338 from a thread with bundles of 2,000 small messages, far more than a viewer
+// drains, until stop() or `limit` has passed. No real sender we have sends this fast.
+class Flood {
+public:
+    explicit Flood(std::chrono::seconds limit) {
+        thread_ = std::thread([this, limit] {
+            OscBytes bundle;
+            bundle.bundleHeader();
+            for (int i = 0; i < 2000; ++i) bundle.element(OscBytes().str("/flood/x").str(",i").i32(i));
+            const auto until = std::chrono::steady_clock::now() + limit;
+            while (!stop_.load() && std::chrono::steady_clock::now() < until) sendDatagram(8338, bundle.get());
+        });
+    }
+    ~Flood() { stop(); }
+    void stop() {
+        stop_.store(true);
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// Under a flood the queue never runs empty, so a drain that waits for it to do so never ends: Escape and
+// SIGTERM used to wait for the end of the flood. Now each ends the viewer within about a second.
+TEST_F(ViewerTest, UnderAFloodSigtermEndsTheViewerAtOnce) {
+    ASSERT_TRUE(waitFor([&](const RgbImage& img) { return noticeShown(img); }));
+    Flood flood(20s);
+    std::this_thread::sleep_for(2s);
+    viewer->signal(SIGTERM);
+    EXPECT_EQ(viewer->wait(3s), std::optional<int>(0));
+}
+
+TEST_F(ViewerTest, UnderAFloodEscapeEndsTheViewerAtOnce) {
+    ASSERT_TRUE(waitFor([&](const RgbImage& img) { return noticeShown(img); }));
+    Flood flood(20s);
+    std::this_thread::sleep_for(2s);
+    ASSERT_EQ(xdo({"key", "Escape"}), 0);
+    EXPECT_EQ(viewer->wait(3s), std::optional<int>(0));
+}
+
+// The viewer's output into a pipe whose reader goes away (as `vexlo 2>&1 | head -n 1`): the writes that
+// follow, of "Unknown datatype" and of the lines about malformed datagrams, used to end it by SIGPIPE.
+TEST(ViewerClosedPipe, OutputIntoAClosedPipeIsDroppedAndTheViewerGoesOn) {
+    vexlo_test::XvfbSession xvfb{1024, 768, false};
+    ASSERT_TRUE(xvfb.ok()) << xvfb.error();
+    ChildProcess viewer({VEXLO_BINARY}, {"DISPLAY=" + xvfb.display()}, true);
+    ASSERT_TRUE(viewer.started());
+    ASSERT_EQ(runCommand({"xdotool", "search", "--sync", "--name", "^vexlo$"}, {"DISPLAY=" + xvfb.display()}), 0);
+
+    // 30 messages of 20 string arguments (oscsendfile reads short lines only) make 600 lines "Unknown
+    // datatype", past the output's buffer, so the reader sees them.
+    std::string line = "/text/x " + std::string(20, 's');
+    for (int i = 0; i < 20; ++i) line += " word";
+    const std::vector<std::string> strings(30, line);
+    sendFileOfMessages(strings);
+    pollfd readable{viewer.outputPipe(), POLLIN, 0};
+    ASSERT_EQ(poll(&readable, 1, 20000), 1);
+    char first[64] = {};
+    ASSERT_GT(read(viewer.outputPipe(), first, sizeof first - 1), 0);
+    EXPECT_EQ(std::string(first).rfind("Unknown datatype\n", 0), 0u) << first;
+    viewer.closeOutputPipe();
+
+    for (int i = 0; i < 5; ++i) sendFileOfMessages(strings);
+    // Malformed datagrams, which no real sender writes: a blob past the end, a size not a multiple of four.
+    for (int i = 0; i < 20; ++i) {
+        OscBytes bad;
+        bad.str("/bad").str(",b").i32(4096).i32(0);
+        EXPECT_TRUE(sendDatagram(8338, bad.get()));
+        EXPECT_TRUE(sendDatagram(8338, {'/', 'x', 0}));
+    }
+    sendFileOfMessages(strings);
+    ASSERT_EQ(runCommand({"oscsend", "127.0.0.1", "8338", "/accel/x", "f", "0.5"}), 0);
+    // Still alive, and the later message is plotted: /accel takes the upper half of the window, /text the
+    // lower, and the curve of 0.5 fills the lower half of /accel at the left edge.
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    bool plotted = false;
+    while (!plotted && viewer.running() && std::chrono::steady_clock::now() < deadline) {
+        const RgbImage img = vexlo_test::screenshot(xvfb.display(), 0, 0, 1024, 768);
+        plotted = !img.empty() && near(img.at(1, 350), kGreen) && !near(img.at(1, 150), kGreen);
+        std::this_thread::sleep_for(30ms);
+    }
+    EXPECT_TRUE(plotted);
+    ASSERT_TRUE(viewer.running()) << "ended with status " << viewer.wait(0ms).value_or(-1);
+    viewer.signal(SIGTERM);
+    EXPECT_EQ(viewer.wait(10s), std::optional<int>(0));
 }
 
 TEST(ViewerPort, HeldPortEndsWithStatusOneAndSaysWhy) {

@@ -1,5 +1,7 @@
 // The controls on their own: the toggle's click and look, the int slider's mapping and change event,
-// the label's text.
+// the label's text, and that every change of a control's value reaches the picture.
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "gui_fixture.h"
@@ -183,6 +185,50 @@ TEST_F(SliderTest, DrawsBarToTheValueWithNameAndValueText) {
     text.append(ofBitmapFont::textMesh("256", 172, 13));  // right-aligned, 4 px in
     ASSERT_EQ(meshes().size(), 1u);
     EXPECT_EQ(meshes()[0].mesh.getVertices(), text.getVertices());
+}
+
+// However the value changes, the next draw shows it: through the control, its parameter, a copy of the
+// parameter, or while a listener ahead of the application's ends the change event.
+TEST_F(SliderTest, EveryChangeOfTheValueIsDrawnAtTheNextDraw) {
+    struct Stopper {
+        bool changed(int&) { return true; }
+    } stopper;
+    ofParameter<int> copy = slider.getParameter();
+    struct Case {
+        const char* way;
+        std::function<void(int)> set;
+    };
+    const Case cases[] = {
+        {"assignment", [&](int v) { slider = v; }},
+        {"parameter", [&](int v) { slider.getParameter() = v; }},
+        {"copy", [&](int v) { copy = v; }},
+        {"event ended",
+         [&](int v) {
+             slider.addListener(&stopper, &Stopper::changed, -1);
+             slider = v;
+             slider.removeListener(&stopper, &Stopper::changed, -1);
+         }},
+    };
+    int value = 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        c.set(value);
+        rec->clearCalls();
+        slider.draw();
+        ASSERT_EQ(paths().size(), 2u);
+        EXPECT_FLOAT_EQ(paths()[1].path.getRectangles()[0].width, 200.0f * (value - 4) / 4092);
+        value += 1000;
+    }
+}
+
+// A copy of a control's parameter may outlive the control; changing it then reaches no control.
+TEST(ControlParameter, OutlivesItsControl) {
+    auto toggle = std::make_unique<ofxToggle>();
+    toggle->setup("t", false, 200, 18);
+    ofParameter<bool> copy = toggle->getParameter();
+    toggle.reset();
+    copy = true;
+    EXPECT_TRUE(copy.get());
 }
 
 TEST_F(SliderTest, WorksInsideAPanel) {

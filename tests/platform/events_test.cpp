@@ -121,6 +121,54 @@ TEST(Event, ListenerMayRemoveItself) {
     EXPECT_EQ(event.size(), 0u);
 }
 
+// A listener that raises the event again from inside the notification and unsubscribes on the way: the
+// inner notification skips it, the outer one goes on with the listeners after it.
+struct Reentrant {
+    ofEvent<int>* event;
+    std::vector<std::string>* trace;
+    int depth = 0;
+    void onEvent(int& arg) {
+        trace->push_back("reentrant" + std::to_string(depth));
+        if (depth++ > 0) return;
+        ofRemoveListener(*event, this, &Reentrant::onEvent, 0);
+        event->notify(arg);
+    }
+};
+
+TEST(Event, NotificationInsideANotificationSeesRemovalsAtOnce) {
+    ofEvent<int> event;
+    std::vector<std::string> trace;
+    Reentrant r{&event, &trace};
+    Tagged after{"after", &trace};
+    ofAddListener(event, &r, &Reentrant::onEvent, 0);
+    ofAddListener(event, &after, &Tagged::onEvent, 0);
+    int arg = 0;
+    event.notify(arg);
+    EXPECT_EQ(trace, (std::vector<std::string>{"reentrant0", "after", "after"}));
+    EXPECT_EQ(event.size(), 1u);
+    trace.clear();
+    event.notify(arg);
+    EXPECT_EQ(trace, (std::vector<std::string>{"after"}));
+}
+
+// Many listeners come and go, as the controls of thousands of panels do; the order stays exact.
+TEST(Event, ManyListenersKeepTheirOrder) {
+    ofEvent<int> event;
+    std::vector<std::string> trace;
+    std::vector<Tagged> listeners;
+    listeners.reserve(3000);
+    for (int i = 0; i < 3000; ++i) listeners.push_back({std::to_string(i), &trace});
+    for (int i = 0; i < 3000; ++i) ofAddListener(event, &listeners[i], &Tagged::onEvent, (i % 3) * 100);
+    for (int i = 0; i < 3000; i += 2) ofRemoveListener(event, &listeners[i], &Tagged::onEvent, 0);
+    int arg = 0;
+    event.notify(arg);
+    std::vector<std::string> expected;
+    for (int prio = 0; prio < 3; ++prio)
+        for (int i = 1; i < 3000; i += 2)
+            if (i % 3 == prio) expected.push_back(std::to_string(i));
+    EXPECT_EQ(trace, expected);
+}
+
 TEST(Event, SubscribingFromOtherThreadsWhileNotifying) {
     ofEvent<int> event;
     constexpr int kThreads = 4;

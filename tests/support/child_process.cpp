@@ -35,8 +35,11 @@ int decode(int status) {
 }
 }  // namespace
 
-ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv)
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+                           bool outputToPipe)
     : outPath_(tempPath("out")), errPath_(tempPath("err")) {
+    int ends[2] = {-1, -1};
+    if (outputToPipe && pipe2(ends, O_CLOEXEC) != 0) ends[0] = ends[1] = -1;
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
     for (const auto& extra : extraEnv) {
@@ -55,17 +58,30 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::vect
         const int out = open(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int in = open("/dev/null", O_RDONLY);
-        if (out >= 0) dup2(out, 1);
-        if (err >= 0) dup2(err, 2);
+        if (ends[1] >= 0) {
+            dup2(ends[1], 1);
+            dup2(ends[1], 2);
+        } else {
+            if (out >= 0) dup2(out, 1);
+            if (err >= 0) dup2(err, 2);
+        }
         if (in >= 0) dup2(in, 0);
         setpgid(0, 0);  // its own group, so that a terminal's Ctrl-C does not reach it twice
         execvpe(cargv[0], cargv.data(), cenv.data());
         _exit(127);
     }
     pid_ = pid;
+    if (ends[1] >= 0) close(ends[1]);
+    pipe_ = ends[0];
+}
+
+void ChildProcess::closeOutputPipe() {
+    if (pipe_ >= 0) close(pipe_);
+    pipe_ = -1;
 }
 
 ChildProcess::~ChildProcess() {
+    closeOutputPipe();
     if (pid_ > 0 && !status_) {
         kill(pid_, SIGKILL);
         int status = 0;

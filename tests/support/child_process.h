@@ -12,8 +12,10 @@
 class ChildProcess {
 public:
     // Starts argv[0] (looked up on PATH) with extra "NAME=value" environment entries. Standard output
-    // and standard error go to files that output() and errors() read back.
-    ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv = {});
+    // and standard error go to files that output() and errors() read back, or, with outputToPipe, both
+    // into one pipe whose reading end outputPipe() gives (as `program 2>&1 | reader` would).
+    ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv = {},
+                 bool outputToPipe = false);
     ~ChildProcess();  // ends the process with SIGKILL if it still runs
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -27,12 +29,16 @@ public:
     void signal(int sig);
     std::string output() const;
     std::string errors() const;
+    // The reading end of the output pipe (-1 without one), and closing it as a reader that goes away does.
+    int outputPipe() const { return pipe_; }
+    void closeOutputPipe();
 
 private:
     pid_t pid_ = -1;
     std::optional<int> status_;
     std::string outPath_;
     std::string errPath_;
+    int pipe_ = -1;
 };
 
 // Runs a command to its end (at most timeout); its exit status, or -1 if it could not run or timed out.

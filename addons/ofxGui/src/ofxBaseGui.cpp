@@ -37,6 +37,21 @@ DrawnControls& drawnControls() {
     static DrawnControls drawn;
     return drawn;
 }
+
+// The core mouse events and the handler each one calls.
+struct MouseHook {
+    ofEvent<ofMouseEventArgs> ofCoreEvents::*event;
+    bool (ofxBaseGui::*handler)(ofMouseEventArgs&);
+};
+const MouseHook kMouseHooks[] = {
+    {&ofCoreEvents::mousePressed, &ofxBaseGui::mousePressed},
+    {&ofCoreEvents::mouseDragged, &ofxBaseGui::mouseDragged},
+    {&ofCoreEvents::mouseReleased, &ofxBaseGui::mouseReleased},
+    {&ofCoreEvents::mouseMoved, &ofxBaseGui::mouseMoved},
+    {&ofCoreEvents::mouseScrolled, &ofxBaseGui::mouseScrolled},
+    {&ofCoreEvents::mouseEntered, &ofxBaseGui::mouseEntered},
+    {&ofCoreEvents::mouseExited, &ofxBaseGui::mouseExited},
+};
 }  // namespace
 
 ofxBaseGui::ofxBaseGui()
@@ -71,15 +86,23 @@ void ofxBaseGui::draw() {
     render();
 }
 
-bool ofxBaseGui::mousePressed(ofMouseEventArgs& args) { return setValue(args.x, args.y, true); }
+bool ofxBaseGui::mousePressed(ofMouseEventArgs& args) { return setValueIfDrawn(args.x, args.y, true); }
 
 // A drag reaches no control below this one while this one holds the press.
-bool ofxBaseGui::mouseDragged(ofMouseEventArgs& args) { return setValue(args.x, args.y, false); }
+bool ofxBaseGui::mouseDragged(ofMouseEventArgs& args) { return setValueIfDrawn(args.x, args.y, false); }
 
 bool ofxBaseGui::mouseReleased(ofMouseEventArgs&) {
     const bool took = active_;
-    active_ = false;
+    endPress();
     return took;
+}
+
+bool ofxBaseGui::setValueIfDrawn(float x, float y, bool press) {
+    if (!isGuiDrawing()) {
+        endPress();
+        return false;
+    }
+    return setValue(x, y, press);
 }
 
 void ofxBaseGui::setName(const std::string& name) {
@@ -100,51 +123,32 @@ void ofxBaseGui::setSize(float width, float height) {
     if (parent_) parent_->sizeChangedCB();
 }
 
-void ofxBaseGui::setHeaderBackgroundColor(const ofColor& color) {
-    headerBackgroundColor_ = color;
+void ofxBaseGui::setColor(ofColor& field, const ofColor& color) {
+    field = color;
     setNeedsRedraw();
 }
-void ofxBaseGui::setBackgroundColor(const ofColor& color) {
-    backgroundColor_ = color;
-    setNeedsRedraw();
-}
-void ofxBaseGui::setBorderColor(const ofColor& color) {
-    borderColor_ = color;
-    setNeedsRedraw();
-}
-void ofxBaseGui::setTextColor(const ofColor& color) {
-    textColor_ = color;
-    setNeedsRedraw();
-}
-void ofxBaseGui::setFillColor(const ofColor& color) {
-    fillColor_ = color;
-    setNeedsRedraw();
-}
+void ofxBaseGui::setHeaderBackgroundColor(const ofColor& color) { setColor(headerBackgroundColor_, color); }
+void ofxBaseGui::setBackgroundColor(const ofColor& color) { setColor(backgroundColor_, color); }
+void ofxBaseGui::setBorderColor(const ofColor& color) { setColor(borderColor_, color); }
+void ofxBaseGui::setTextColor(const ofColor& color) { setColor(textColor_, color); }
+void ofxBaseGui::setFillColor(const ofColor& color) { setColor(fillColor_, color); }
 
 void ofxBaseGui::registerMouseEvents() {
     if (registered_) return;
     registered_ = true;
     ofCoreEvents& e = ofEvents();
-    ofAddListener(e.mousePressed, this, &ofxBaseGui::mousePressed, OF_EVENT_ORDER_BEFORE_APP);
-    ofAddListener(e.mouseDragged, this, &ofxBaseGui::mouseDragged, OF_EVENT_ORDER_BEFORE_APP);
-    ofAddListener(e.mouseReleased, this, &ofxBaseGui::mouseReleased, OF_EVENT_ORDER_BEFORE_APP);
-    ofAddListener(e.mouseMoved, this, &ofxBaseGui::mouseMoved, OF_EVENT_ORDER_BEFORE_APP);
-    ofAddListener(e.mouseScrolled, this, &ofxBaseGui::mouseScrolled, OF_EVENT_ORDER_BEFORE_APP);
-    ofAddListener(e.mouseEntered, this, &ofxBaseGui::mouseEntered, OF_EVENT_ORDER_BEFORE_APP);
-    ofAddListener(e.mouseExited, this, &ofxBaseGui::mouseExited, OF_EVENT_ORDER_BEFORE_APP);
+    for (const MouseHook& h : kMouseHooks) ofAddListener(e.*h.event, this, h.handler, OF_EVENT_ORDER_BEFORE_APP);
+}
+
+void ofxBaseGui::registerMouseEventsIfTopLevel() {
+    if (!parent_) registerMouseEvents();
 }
 
 void ofxBaseGui::unregisterMouseEvents() {
     if (!registered_) return;
     registered_ = false;
     ofCoreEvents& e = ofEvents();
-    ofRemoveListener(e.mousePressed, this, &ofxBaseGui::mousePressed, OF_EVENT_ORDER_BEFORE_APP);
-    ofRemoveListener(e.mouseDragged, this, &ofxBaseGui::mouseDragged, OF_EVENT_ORDER_BEFORE_APP);
-    ofRemoveListener(e.mouseReleased, this, &ofxBaseGui::mouseReleased, OF_EVENT_ORDER_BEFORE_APP);
-    ofRemoveListener(e.mouseMoved, this, &ofxBaseGui::mouseMoved, OF_EVENT_ORDER_BEFORE_APP);
-    ofRemoveListener(e.mouseScrolled, this, &ofxBaseGui::mouseScrolled, OF_EVENT_ORDER_BEFORE_APP);
-    ofRemoveListener(e.mouseEntered, this, &ofxBaseGui::mouseEntered, OF_EVENT_ORDER_BEFORE_APP);
-    ofRemoveListener(e.mouseExited, this, &ofxBaseGui::mouseExited, OF_EVENT_ORDER_BEFORE_APP);
+    for (const MouseHook& h : kMouseHooks) ofRemoveListener(e.*h.event, this, h.handler, OF_EVENT_ORDER_BEFORE_APP);
 }
 
 bool ofxBaseGui::isGuiDrawing() const { return drawOrder_ != 0 && ofGetFrameNum() - lastDrawnFrame_ < 2; }
@@ -192,6 +196,13 @@ float ofxBaseGui::getTextWidth(const std::string& text) {
 
 void ofxBaseGui::bindFontTexture() { ofGetCurrentRenderer()->bindBitmapFontTexture(); }
 void ofxBaseGui::unbindFontTexture() { ofGetCurrentRenderer()->unbindBitmapFontTexture(); }
+
+void ofxBaseGui::setFilledRectangle(ofPath& path, const ofColor& color, const ofRectangle& rect) {
+    path.clear();
+    path.setFilled(true);
+    path.setFillColor(color);
+    path.rectangle(rect);
+}
 
 void ofxBaseGui::drawText(const ofMesh& text) const {
     const ofColor previous = ofGetStyle().color;

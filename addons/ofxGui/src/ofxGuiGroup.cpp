@@ -4,7 +4,7 @@
 #include "ofGraphics.h"
 
 ofxGuiGroup* ofxGuiGroup::setup(const std::string& name, const std::string& filename, float x, float y) {
-    if (!parent_) registerMouseEvents();  // a control in a group gets the mouse through the group
+    registerMouseEventsIfTopLevel();
     name_ = name;
     headerHeight_ = static_cast<float>(defaultHeight);
     spacing_ = 1.0f;
@@ -39,39 +39,34 @@ void ofxGuiGroup::setPosition(float x, float y) {
     ofxBaseGui::setPosition(x, y);
 }
 
-bool ofxGuiGroup::mousePressed(ofMouseEventArgs& args) {
-    if (setValue(args.x, args.y, true)) return true;
-    if (!active_) return false;
+bool ofxGuiGroup::passToControls(bool (ofxBaseGui::*handler)(ofMouseEventArgs&), ofMouseEventArgs& args) {
     for (ofxBaseGui* c : controls_)
-        if (c->mousePressed(args)) return true;
+        if ((c->*handler)(args)) return true;
     return false;
+}
+
+// Presses and drags reach the controls only while the group holds a press made inside it.
+bool ofxGuiGroup::mousePressed(ofMouseEventArgs& args) {
+    if (setValueIfDrawn(args.x, args.y, true)) return true;
+    return active_ && passToControls(&ofxBaseGui::mousePressed, args);
 }
 
 bool ofxGuiGroup::mouseDragged(ofMouseEventArgs& args) {
-    if (setValue(args.x, args.y, false)) return true;
-    if (!active_) return false;
-    for (ofxBaseGui* c : controls_)
-        if (c->mouseDragged(args)) return true;
-    return false;
+    if (setValueIfDrawn(args.x, args.y, false)) return true;
+    return active_ && passToControls(&ofxBaseGui::mouseDragged, args);
 }
 
 bool ofxGuiGroup::mouseReleased(ofMouseEventArgs& args) {
-    active_ = false;
-    for (ofxBaseGui* c : controls_)
-        if (c->mouseReleased(args)) return true;
-    return isShownAt(args.x, args.y);
+    endPress();
+    return passToControls(&ofxBaseGui::mouseReleased, args) || isShownAt(args.x, args.y);
 }
 
 bool ofxGuiGroup::mouseMoved(ofMouseEventArgs& args) {
-    for (ofxBaseGui* c : controls_)
-        if (c->mouseMoved(args)) return true;
-    return isShownAt(args.x, args.y);
+    return passToControls(&ofxBaseGui::mouseMoved, args) || isShownAt(args.x, args.y);
 }
 
 bool ofxGuiGroup::mouseScrolled(ofMouseEventArgs& args) {
-    for (ofxBaseGui* c : controls_)
-        if (c->mouseScrolled(args)) return true;
-    return isShownAt(args.x, args.y);
+    return passToControls(&ofxBaseGui::mouseScrolled, args) || isShownAt(args.x, args.y);
 }
 
 void ofxGuiGroup::sizeChangedCB() {
@@ -86,24 +81,14 @@ void ofxGuiGroup::sizeChangedCB() {
 }
 
 bool ofxGuiGroup::setValue(float x, float y, bool press) {
-    if (!isGuiDrawing()) {
-        active_ = false;
-        return false;
-    }
     if (press && isShownAt(x, y)) active_ = true;
     return false;
 }
 
 void ofxGuiGroup::generateDraw() {
-    background_.clear();
-    background_.setFilled(true);
-    background_.setFillColor(backgroundColor_);
-    background_.rectangle(rect_);
-    header_.clear();
-    header_.setFilled(true);
-    header_.setFillColor(headerBackgroundColor_);
-    header_.rectangle(rect_.x, rect_.y + 1, rect_.width, headerHeight_);
-    nameMesh_ = getTextMesh(name_, rect_.x + textPadding, rect_.y + headerHeight_ * 0.5f + 4);
+    setFilledRectangle(background_, backgroundColor_, rect_);
+    setFilledRectangle(header_, headerBackgroundColor_, headerRect());
+    nameMesh_ = getTextMesh(name_, rect_.x + textPadding, textBaseline(rect_.y, headerHeight_));
 }
 
 void ofxGuiGroup::render() {

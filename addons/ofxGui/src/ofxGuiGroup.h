@@ -41,6 +41,10 @@ protected:
     void generateDraw() override;
     void render() override;
     bool setValue(float x, float y, bool press) override;
+    // The header band: the group's width and headerHeight_ high, one pixel below its top.
+    ofRectangle headerRect() const { return ofRectangle(rect_.x, rect_.y + 1, rect_.width, headerHeight_); }
+    // Hands the event to the controls in order, until one uses it up; true if one did.
+    bool passToControls(bool (ofxBaseGui::*handler)(ofMouseEventArgs&), ofMouseEventArgs& args);
 
     std::vector<ofxBaseGui*> controls_;  // in the order added; not owned
     float headerHeight_ = 0.0f;          // px, the header band's height

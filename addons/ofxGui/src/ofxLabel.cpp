@@ -15,16 +15,11 @@ ofxLabel& ofxLabel::operator=(const std::string& value) {
 }
 
 void ofxLabel::generateDraw() {
-    drawnText_ = getText();
-    background_.clear();
-    background_.setFilled(true);
-    background_.setFillColor(backgroundColor_);
-    background_.rectangle(rect_);
-    textMesh_ = getTextMesh(drawnText_, rect_.x + textPadding, rect_.y + rect_.height * 0.5f + 4);
+    setFilledRectangle(background_, backgroundColor_, rect_);
+    textMesh_ = getTextMesh(getText(), rect_.x + textPadding, textBaseline(rect_.y, rect_.height));
 }
 
 void ofxLabel::render() {
-    if (drawnText_ != getText()) generateDraw();
     background_.draw();
     drawText(textMesh_);
 }

@@ -10,7 +10,8 @@
 
 class ofxLabel : public ofxBaseGui {
 public:
-    ofxLabel() = default;
+    ofxLabel() { redrawOnChange(value_); }
+    ~ofxLabel() override { stopRedrawOnChange(value_); }
 
     ofxLabel* setup(const std::string& name, const std::string& value, float width = static_cast<float>(defaultWidth),
                     float height = static_cast<float>(defaultHeight));
@@ -28,7 +29,6 @@ protected:
 
 private:
     ofParameter<std::string> value_;
-    std::string drawnText_;  // the text the cached mesh shows
     ofPath background_;
     ofMesh textMesh_;
 };

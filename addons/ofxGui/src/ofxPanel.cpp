@@ -4,7 +4,6 @@
 #include "ofGraphics.h"
 
 ofxPanel* ofxPanel::setup(const std::string& name, const std::string& filename, float x, float y) {
-    if (!parent_) registerMouseEvents();  // a control in a group gets the mouse through the group
     ofxGuiGroup::setup(name, filename, x, y);
     return this;
 }
@@ -16,14 +15,11 @@ void ofxPanel::generateDraw() {
     border_.setFilled(false);
     border_.rectangle(rect_.x, rect_.y, rect_.width + 1, rect_.height - bottomSpacing_);
 
-    headerBand_.clear();
-    headerBand_.setFilled(true);
     ofColor header = headerBackgroundColor_;
     header.a = 180;
-    headerBand_.setFillColor(header);
-    headerBand_.rectangle(rect_.x, rect_.y + 1, rect_.width, headerHeight_);
+    setFilledRectangle(headerBand_, header, headerRect());
 
-    nameMesh_ = getTextMesh(getName(), rect_.x + textPadding, rect_.y + headerHeight_ * 0.5f + 4);
+    nameMesh_ = getTextMesh(getName(), rect_.x + textPadding, textBaseline(rect_.y, headerHeight_));
 }
 
 void ofxPanel::render() {
@@ -45,11 +41,6 @@ void ofxPanel::render() {
 }
 
 bool ofxPanel::setValue(float x, float y, bool press) {
-    if (!isGuiDrawing()) {
-        grabbed = false;
-        active_ = false;
-        return false;
-    }
     if (press) {
         if (isShownAt(x, y)) {
             active_ = true;
@@ -70,6 +61,11 @@ bool ofxPanel::setValue(float x, float y, bool press) {
 }
 
 bool ofxPanel::mouseReleased(ofMouseEventArgs& args) {
-    grabbed = false;
+    grabbed = false;  // wherever the release lands
     return ofxGuiGroup::mouseReleased(args);
+}
+
+void ofxPanel::endPress() {
+    grabbed = false;
+    ofxGuiGroup::endPress();
 }

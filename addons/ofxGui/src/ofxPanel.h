@@ -29,6 +29,8 @@ protected:
     // Presses start a drag in the header band; drags move the panel while it is grabbed.
     bool setValue(float x, float y, bool press) override;
     void generateDraw() override;
+    // Ends any drag as well: at a release, or when the panel is no longer drawn.
+    void endPress() override;
 
 private:
     ofVec3f grabOffset;    // the mouse relative to the top-left corner at the press that grabbed; z is 0

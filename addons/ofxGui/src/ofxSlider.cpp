@@ -12,7 +12,7 @@ ofxSlider<T>* ofxSlider<T>::setup(const std::string& name, T value, T min, T max
     name_ = name;
     rect_.setSize(width, height);
     value_.set(name, value, min, max);
-    if (!parent_) registerMouseEvents();  // a control in a group gets the mouse through the group
+    registerMouseEventsIfTopLevel();
     setNeedsRedraw();
     return this;
 }
@@ -42,10 +42,6 @@ T ofxSlider<T>::valueAt(float x) const {
 // wherever the mouse is, so that dragging past an end gives that end.
 template <typename T>
 bool ofxSlider<T>::setValue(float x, float y, bool press) {
-    if (!isGuiDrawing()) {
-        active_ = false;
-        return false;
-    }
     if (press) active_ = isShownAt(x, y);
     if (!active_) return false;
     const T v = valueAt(x);
@@ -55,29 +51,22 @@ bool ofxSlider<T>::setValue(float x, float y, bool press) {
 
 template <typename T>
 void ofxSlider<T>::generateDraw() {
-    drawnValue_ = value_.get();
-    background_.clear();
-    background_.setFilled(true);
-    background_.setFillColor(backgroundColor_);
-    background_.rectangle(rect_);
+    const T value = value_.get();
+    setFilledRectangle(background_, backgroundColor_, rect_);
 
     const double span = static_cast<double>(value_.getMax()) - value_.getMin();
-    const double t =
-        span != 0.0 ? std::clamp((static_cast<double>(drawnValue_) - value_.getMin()) / span, 0.0, 1.0) : 0.0;
-    bar_.clear();
-    bar_.setFilled(true);
-    bar_.setFillColor(fillColor_);
-    bar_.rectangle(rect_.x, rect_.y, static_cast<float>(rect_.width * t), rect_.height);
+    const double t = span != 0.0 ? std::clamp((static_cast<double>(value) - value_.getMin()) / span, 0.0, 1.0) : 0.0;
+    setFilledRectangle(bar_, fillColor_,
+                       ofRectangle(rect_.x, rect_.y, static_cast<float>(rect_.width * t), rect_.height));
 
-    const float baseline = rect_.y + rect_.height * 0.5f + 4;
-    const std::string valueText = ofToString(drawnValue_);
+    const float baseline = textBaseline(rect_.y, rect_.height);
+    const std::string valueText = ofToString(value);
     textMesh_ = getTextMesh(name_, rect_.x + textPadding, baseline);
     textMesh_.append(getTextMesh(valueText, rect_.x + rect_.width - textPadding - getTextWidth(valueText), baseline));
 }
 
 template <typename T>
 void ofxSlider<T>::render() {
-    if (drawnValue_ != value_.get()) generateDraw();
     background_.draw();
     bar_.draw();
     drawText(textMesh_);

@@ -7,34 +7,24 @@
 
 #include <string>
 
-#include "ofParameter.h"
 #include "ofPath.h"
 #include "ofxBaseGui.h"
+#include "ofxGuiValue.h"
 
 template <typename T>
-class ofxSlider : public ofxBaseGui {
+class ofxSlider : public ofxBaseGui, public ofxGuiValue<T> {
 public:
-    ofxSlider() = default;
+    ofxSlider() { redrawOnChange(value_); }
+    ~ofxSlider() override { stopRedrawOnChange(value_); }
 
     // Sets the name, the range and the value (raising the change event), sizes the control and
     // subscribes it to the mouse.
     ofxSlider* setup(const std::string& name, T value, T min, T max, float width = static_cast<float>(defaultWidth),
                      float height = static_cast<float>(defaultHeight));
 
-    operator const T&() const { return value_.get(); }  // NOLINT: reads like the value
     ofxSlider& operator=(T value);
     T getMin() const { return value_.getMin(); }
     T getMax() const { return value_.getMax(); }
-    ofParameter<T>& getParameter() { return value_; }
-
-    template <typename L, typename M>
-    void addListener(L* listener, M method, int priority = OF_EVENT_ORDER_AFTER_APP) {
-        value_.addListener(listener, method, priority);
-    }
-    template <typename L, typename M>
-    void removeListener(L* listener, M method, int priority = OF_EVENT_ORDER_AFTER_APP) {
-        value_.removeListener(listener, method, priority);
-    }
 
     // The value at window x: left edge min, right edge max, clamped beyond them.
     T valueAt(float x) const;
@@ -45,9 +35,9 @@ protected:
     void render() override;
     bool setValue(float x, float y, bool press) override;
 
+    using ofxGuiValue<T>::value_;
+
 private:
-    ofParameter<T> value_;
-    T drawnValue_{};  // the value the cached geometry shows
     ofPath background_;
     ofPath bar_;
     ofMesh textMesh_;  // the name and the value

@@ -5,7 +5,7 @@ ofxToggle* ofxToggle::setup(const std::string& name, bool value, float width, fl
     name_ = name;
     rect_.setSize(width, height);
     value_.set(name, value);
-    if (!parent_) registerMouseEvents();  // a control in a group gets the mouse through the group
+    registerMouseEventsIfTopLevel();
     setNeedsRedraw();
     return this;
 }
@@ -20,10 +20,6 @@ ofRectangle ofxToggle::getCheckboxRect() const {
 }
 
 bool ofxToggle::setValue(float x, float y, bool press) {
-    if (!isGuiDrawing()) {
-        active_ = false;
-        return false;
-    }
     if (!press) return active_;
     active_ = getCheckboxRect().inside(x, y) && !isCoveredAt(x, y);
     if (active_) value_ = !value_.get();
@@ -31,15 +27,11 @@ bool ofxToggle::setValue(float x, float y, bool press) {
 }
 
 void ofxToggle::generateDraw() {
-    drawnValue_ = value_.get();
-    background_.clear();
-    background_.setFilled(true);
-    background_.setFillColor(backgroundColor_);
-    background_.rectangle(rect_);
+    setFilledRectangle(background_, backgroundColor_, rect_);
 
     const ofRectangle box = getCheckboxRect();
     checkbox_.clear();
-    if (drawnValue_) {
+    if (value_.get()) {
         checkbox_.setFilled(true);
         checkbox_.setFillColor(fillColor_);
         checkbox_.setStrokeWidth(0);
@@ -50,11 +42,10 @@ void ofxToggle::generateDraw() {
     }
     checkbox_.rectangle(box);
 
-    nameMesh_ = getTextMesh(name_, rect_.x + box.width + 2 + textPadding, rect_.y + rect_.height * 0.5f + 4);
+    nameMesh_ = getTextMesh(name_, rect_.x + box.width + 2 + textPadding, textBaseline(rect_.y, rect_.height));
 }
 
 void ofxToggle::render() {
-    if (drawnValue_ != value_.get()) generateDraw();
     background_.draw();
     checkbox_.draw();
     drawText(nameMesh_);

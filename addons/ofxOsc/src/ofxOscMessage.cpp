@@ -72,8 +72,8 @@ void ofxOscMessage::clear() {
 
 const ofxOscArg* ofxOscMessage::arg(int index, const char* getter) const {
     if (index < 0 || index >= getNumArgs()) {
-        ofLogError(kModule) << getter << ": index " << index << " out of range for message " << ofxOscAddressForLog(address_)
-                            << " of " << getNumArgs() << " arguments";
+        ofLogError(kModule) << getter << ": index " << index << " out of range for message "
+                            << ofxOscAddressForLog(address_) << " of " << getNumArgs() << " arguments";
         return nullptr;
     }
     return &args_[static_cast<std::size_t>(index)];
