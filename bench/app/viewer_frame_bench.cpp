@@ -234,7 +234,7 @@ int main(int argc, char** argv) {
     std::printf(
         "panels %d subgraphs %d history %d rate %d %s: %.1f frames/s (drawn %.1f/s), frame median %.2f ms p95 %.2f ms; "
         "update median %.2f ms, draw median %.2f ms, rest (flush, swap, pacing) %.2f ms; sent %ld; peak RSS %.1f MiB; "
-        "CPU %% of a core: process %.0f (main %.0f, raster %.0f, other %.0f), Xvfb %.0f; "
+        "CPU %% of a core: process %.1f (main %.1f, raster %.1f, other %.1f), Xvfb %.1f; "
         "a frame: %zu vertices, %zu draw calls, %zu chunks\n",
         opt.panels, opt.subGraphs, opt.history, opt.rate, opt.unpaced ? "unpaced" : "paced", fps, drawnFps,
         percentile(intervals, 0.5), percentile(intervals, 0.95), percentile(r.updates, 0.5), percentile(r.draws, 0.5),
