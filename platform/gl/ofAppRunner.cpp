@@ -193,8 +193,17 @@ int ofRunApp(ofBaseApp* app) {
     // Frames are paced to the monitor's refresh even when the swap returns at once (no vsync, as under
     // Xvfb), so an idle viewer sleeps rather than spins.
     using Clock = std::chrono::steady_clock;
+    // The monitor's refresh costs a round trip to the window system, so it is read again once a second
+    // rather than in every frame: an idle frame makes no request of the X server.
+    double refreshPeriod = window->getRefreshPeriod();
+    auto refreshRead = Clock::now();
     auto framePeriod = [&] {
-        const double seconds = s.frameRate > 0 ? 1.0 / s.frameRate : window->getRefreshPeriod();
+        const auto now = Clock::now();
+        if (s.frameRate <= 0 && now - refreshRead >= std::chrono::seconds(1)) {
+            refreshPeriod = window->getRefreshPeriod();
+            refreshRead = now;
+        }
+        const double seconds = s.frameRate > 0 ? 1.0 / s.frameRate : refreshPeriod;
         return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     };
     const bool drawEveryFrame = drawsEveryFrame();
