@@ -13,8 +13,9 @@ void ofSetupOpenGL(int width, int height, ofWindowMode mode);
 // Every frame runs update(); the window is cleared, draw() called and the buffers swapped only when the
 // picture can have changed: the first two frames, and the two frames after every ofRequestDraw (a message
 // taken from an OSC receiver, an input event, a resize or an expose of the window; see ofUtils.h). A frame
-// not drawn leaves the last picture on screen and is not counted by ofGetFrameNum. What is on screen and
-// what the app sees is the same as with a draw in every frame; an idle app only costs its update().
+// not drawn leaves the last picture on screen and is not counted by ofGetFrameNum. What is on screen, and
+// what the app does with its data and input, is the same as with a draw in every frame (an app whose
+// picture changes with time alone calls ofRequestDraw); an idle app costs little more than its update().
 // Input is handled between frames as before: after a frame, the loop waits for the window system's
 // events until the next frame's time and handles each as it comes.
 // Drawing every frame instead, for comparisons and measurements: VEXLO_DRAW_EVERY_FRAME=1 in the
