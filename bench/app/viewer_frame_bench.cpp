@@ -12,6 +12,8 @@
 //
 // Paced (the default), frames follow the display's 60 Hz as the viewer does, so the line says whether
 // 60 frames a second held; unpaced, frames run as fast as they can, which gives the frame's cost.
+// Frames are drawn on demand (VEXLO_DRAW_EVERY_FRAME=1 in the environment: every one), so the line gives
+// the frames drawn a second beside the frames run.
 // With --panels 0 the viewer waits for its first message. The line also gives the CPU the viewer took
 // over the measured span, in % of one core: the process without the benchmark's sender thread, its
 // main thread, llvmpipe's raster threads and the rest (the OSC listener), and the X server's.
@@ -225,14 +227,16 @@ int main(int argc, char** argv) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const auto& intervals = r.intervals;
-    const double fps =
-        intervals.empty() ? 0 : 1000.0 * intervals.size() / std::accumulate(intervals.begin(), intervals.end(), 0.0);
+    const double span = std::accumulate(intervals.begin(), intervals.end(), 0.0);  // ms
+    const double fps = intervals.empty() ? 0 : 1000.0 * intervals.size() / span;
+    // Frames are drawn on demand: those with nothing new run update() only.
+    const double drawnFps = intervals.empty() ? 0 : 1000.0 * r.draws.size() / span;
     std::printf(
-        "panels %d subgraphs %d history %d rate %d %s: %.1f frames/s, frame median %.2f ms p95 %.2f ms; "
+        "panels %d subgraphs %d history %d rate %d %s: %.1f frames/s (drawn %.1f/s), frame median %.2f ms p95 %.2f ms; "
         "update median %.2f ms, draw median %.2f ms, rest (flush, swap, pacing) %.2f ms; sent %ld; peak RSS %.1f MiB; "
-        "CPU %% of a core: process %.0f (main %.0f, raster %.0f, other %.0f), Xvfb %.0f; "
+        "CPU %% of a core: process %.1f (main %.1f, raster %.1f, other %.1f), Xvfb %.1f; "
         "a frame: %zu vertices, %zu draw calls, %zu chunks\n",
-        opt.panels, opt.subGraphs, opt.history, opt.rate, opt.unpaced ? "unpaced" : "paced", fps,
+        opt.panels, opt.subGraphs, opt.history, opt.rate, opt.unpaced ? "unpaced" : "paced", fps, drawnFps,
         percentile(intervals, 0.5), percentile(intervals, 0.95), percentile(r.updates, 0.5), percentile(r.draws, 0.5),
         percentile(intervals, 0.5) - percentile(r.updates, 0.5) - percentile(r.draws, 0.5), sent.load(),
         usage.ru_maxrss / 1024.0, r.cpu.process, r.cpu.main, r.cpu.raster, r.cpu.other, r.xvfbCpu.process,

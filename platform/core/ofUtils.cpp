@@ -15,8 +15,25 @@ std::atomic<std::uint64_t>& frameCounter() {
     static std::atomic<std::uint64_t> counter{0};
     return counter;
 }
+
+// Set by ofRequestDraw from any thread, cleared by the runner; toolkit state like the counter.
+std::atomic<bool>& drawRequested() {
+    static std::atomic<bool> requested{false};
+    return requested;
+}
 }  // namespace
 
 std::uint64_t ofGetFrameNum() { return frameCounter().load(std::memory_order_relaxed); }
 
 void ofAdvanceFrameNum() { frameCounter().fetch_add(1, std::memory_order_relaxed); }
+
+void ofRequestDraw() {
+    std::atomic<bool>& requested = drawRequested();
+    // Called once per message under a flood: a plain load first keeps the cache line shared.
+    if (!requested.load(std::memory_order_relaxed)) requested.store(true, std::memory_order_release);
+}
+
+bool ofTakeDrawRequest() {
+    std::atomic<bool>& requested = drawRequested();
+    return requested.load(std::memory_order_relaxed) && requested.exchange(false, std::memory_order_acq_rel);
+}

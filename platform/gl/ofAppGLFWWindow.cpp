@@ -12,6 +12,7 @@
 
 #include "ofEvents.h"
 #include "ofLog.h"
+#include "ofUtils.h"
 
 namespace {
 // Mesa's software GL (llvmpipe) starts one raster thread per core. Measured under Xvfb on 15 cores
@@ -82,6 +83,8 @@ bool ofAppGLFWWindow::setup(int width, int height) {
     glfwSetScrollCallback(window_, onScroll);
     glfwSetCursorEnterCallback(window_, onCursorEnter);
     glfwSetWindowSizeCallback(window_, onWindowSize);
+    glfwSetFramebufferSizeCallback(window_, onFramebufferSize);
+    glfwSetWindowRefreshCallback(window_, onRefresh);
     glfwGetCursorPos(window_, &cursorX_, &cursorY_);
     return true;
 }
@@ -139,6 +142,11 @@ void ofAppGLFWWindow::pollEvents() {
     glfwPollEvents();
 }
 
+void ofAppGLFWWindow::waitEvents(double seconds) {
+    if (!held_.empty()) return pollEvents();  // events already in: no waiting for more
+    glfwWaitEventsTimeout(seconds > 0 ? seconds : 0);
+}
+
 void ofAppGLFWWindow::peekEvents() {
     peeking_ = true;
     glfwPollEvents();
@@ -150,6 +158,7 @@ void ofAppGLFWWindow::peekEvents() {
 void ofAppGLFWWindow::onKey(GLFWwindow* w, int key, int, int action, int) {
     if (self(w)->peeking_ && key == GLFW_KEY_ESCAPE && action == GLFW_PRESS) self(w)->escapeHeld_ = true;
     if (self(w)->peeking_) return self(w)->held_.push_back([=] { onKey(w, key, 0, action, 0); });
+    ofRequestDraw();  // delivered, not held: what it does may change the picture
     ofAppGLFWWindow* win = self(w);
     const int special = specialKey(key);
     const bool inRange = key >= 0 && key < 512;
@@ -168,6 +177,7 @@ void ofAppGLFWWindow::onKey(GLFWwindow* w, int key, int, int action, int) {
 
 void ofAppGLFWWindow::onChar(GLFWwindow* w, unsigned int codepoint) {
     if (self(w)->peeking_) return self(w)->held_.push_back([=] { onChar(w, codepoint); });
+    ofRequestDraw();
     ofAppGLFWWindow* win = self(w);
     const int code = static_cast<int>(codepoint);
     if (win->lastKey_ >= 0 && win->lastKey_ < 512) win->keyChars_[win->lastKey_] = code;
@@ -176,6 +186,7 @@ void ofAppGLFWWindow::onChar(GLFWwindow* w, unsigned int codepoint) {
 
 void ofAppGLFWWindow::onMouseButton(GLFWwindow* w, int button, int action, int) {
     if (self(w)->peeking_) return self(w)->held_.push_back([=] { onMouseButton(w, button, action, 0); });
+    ofRequestDraw();
     ofAppGLFWWindow* win = self(w);
     const double x = win->cursorX_, y = win->cursorY_;
     if (button < 0 || button >= 16) return;
@@ -190,6 +201,7 @@ void ofAppGLFWWindow::onMouseButton(GLFWwindow* w, int button, int action, int) 
 
 void ofAppGLFWWindow::onCursorPos(GLFWwindow* w, double x, double y) {
     if (self(w)->peeking_) return self(w)->held_.push_back([=] { onCursorPos(w, x, y); });
+    ofRequestDraw();
     ofAppGLFWWindow* win = self(w);
     win->cursorX_ = x;
     win->cursorY_ = y;
@@ -204,12 +216,14 @@ void ofAppGLFWWindow::onCursorPos(GLFWwindow* w, double x, double y) {
 
 void ofAppGLFWWindow::onScroll(GLFWwindow* w, double dx, double dy) {
     if (self(w)->peeking_) return self(w)->held_.push_back([=] { onScroll(w, dx, dy); });
+    ofRequestDraw();
     const double x = self(w)->cursorX_, y = self(w)->cursorY_;
     ofNotifyMouseScrolled(static_cast<float>(x), static_cast<float>(y), static_cast<float>(dx), static_cast<float>(dy));
 }
 
 void ofAppGLFWWindow::onCursorEnter(GLFWwindow* w, int entered) {
     if (self(w)->peeking_) return self(w)->held_.push_back([=] { onCursorEnter(w, entered); });
+    ofRequestDraw();
     double x = 0, y = 0;
     glfwGetCursorPos(w, &x, &y);
     self(w)->cursorX_ = x;
@@ -220,5 +234,11 @@ void ofAppGLFWWindow::onCursorEnter(GLFWwindow* w, int entered) {
 
 void ofAppGLFWWindow::onWindowSize(GLFWwindow* w, int width, int height) {
     if (self(w)->peeking_) return self(w)->held_.push_back([=] { onWindowSize(w, width, height); });
+    ofRequestDraw();
     ofNotifyWindowResized(width, height);
 }
+
+void ofAppGLFWWindow::onFramebufferSize(GLFWwindow*, int, int) { ofRequestDraw(); }
+
+// The window system lost the window's contents (uncovered, restored): the picture is drawn again.
+void ofAppGLFWWindow::onRefresh(GLFWwindow*) { ofRequestDraw(); }

@@ -1,6 +1,7 @@
 // The GLFW window with its OpenGL 3.3 core context, and the bridge from GLFW's input callbacks to the
-// core events (ofEvents()). The runner owns one; tests and benchmarks may open one to draw frames by hand.
-// Main thread only.
+// core events (ofEvents()). Every input event delivered, every change of size and every expose asks the
+// runner to draw (ofRequestDraw). The runner owns one; tests and benchmarks may open one to draw frames
+// by hand. Main thread only.
 #pragma once
 
 #include <functional>
@@ -37,6 +38,8 @@ public:
     // Handles the window system's events; the input callbacks raise the core events from here, after
     // those that peekEvents() held back, in their order.
     void pollEvents();
+    // As pollEvents(), but when no event is in yet, waits for one for at most `seconds`.
+    void waitEvents(double seconds);
     // Takes the window system's events in without raising any core event: they are held until the next
     // pollEvents(). Lets a long frame learn of Escape and the close button without running input handlers
     // in the middle of it.
@@ -57,6 +60,8 @@ private:
     static void onScroll(GLFWwindow* w, double dx, double dy);
     static void onCursorEnter(GLFWwindow* w, int entered);
     static void onWindowSize(GLFWwindow* w, int width, int height);
+    static void onFramebufferSize(GLFWwindow* w, int width, int height);
+    static void onRefresh(GLFWwindow* w);
 
     GLFWwindow* window_ = nullptr;
     // The cursor as the last motion event left it (a live query would be ahead of queued events).

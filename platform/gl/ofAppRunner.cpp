@@ -1,11 +1,14 @@
-// The runner: opens the window, drives the frame loop and hands input to the app between frames.
-// Main thread only, except the signal handler, which only sets a flag.
+// The runner: opens the window, drives the frame loop and hands input to the app between frames; a frame
+// is drawn only when something asked for it (ofRequestDraw). Main thread only, except the signal handler,
+// which only sets a flag.
 #include "ofAppRunner.h"
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "ofAppGLFWWindow.h"
@@ -83,6 +86,31 @@ struct AppListeners {
 
 bool loopShouldEnd(const ofAppGLFWWindow& window) {
     return state().exitRequested || gSignalled || window.shouldClose() || window.escapePressed();
+}
+
+// Frames drawn after each request: a panel's draw acts on what its controls hold (a menu opened, a graph
+// kind chosen), and that shows in the frame after; a control counts as drawn for two frames too.
+constexpr int kFramesPerRequest = 2;
+
+// VEXLO_DRAW_EVERY_FRAME set to anything but "" or "0": every frame is drawn.
+bool drawsEveryFrame() {
+    const char* value = std::getenv("VEXLO_DRAW_EVERY_FRAME");
+    return value && *value && std::string(value) != "0";
+}
+
+// Handles the window system's events as they come until `deadline`, or until the loop is to end.
+void waitForEvents(ofAppGLFWWindow& window, std::chrono::steady_clock::time_point deadline) {
+    using Clock = std::chrono::steady_clock;
+    while (!loopShouldEnd(window)) {
+        const auto left = deadline - Clock::now();
+        if (left <= Clock::duration::zero()) return;
+        // The window system's wait is not exact to the microsecond; the last bit is slept.
+        if (left < std::chrono::microseconds(500)) {
+            std::this_thread::sleep_until(deadline);
+            return;
+        }
+        window.waitEvents(std::chrono::duration<double>(left).count());
+    }
 }
 
 }  // namespace
@@ -165,28 +193,54 @@ int ofRunApp(ofBaseApp* app) {
     // Frames are paced to the monitor's refresh even when the swap returns at once (no vsync, as under
     // Xvfb), so an idle viewer sleeps rather than spins.
     using Clock = std::chrono::steady_clock;
+    // The monitor's refresh costs a round trip to the window system, so it is read again once a second
+    // rather than in every frame: an idle frame makes no request of the X server.
+    double refreshPeriod = window->getRefreshPeriod();
+    auto refreshRead = Clock::now();
     auto framePeriod = [&] {
-        const double seconds = s.frameRate > 0 ? 1.0 / s.frameRate : window->getRefreshPeriod();
+        const auto now = Clock::now();
+        if (s.frameRate <= 0 && now - refreshRead >= std::chrono::seconds(1)) {
+            refreshPeriod = window->getRefreshPeriod();
+            refreshRead = now;
+        }
+        const double seconds = s.frameRate > 0 ? 1.0 / s.frameRate : refreshPeriod;
         return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     };
+    const bool drawEveryFrame = drawsEveryFrame();
+    int framesOwed = kFramesPerRequest;  // setup may have changed anything
     auto nextFrame = Clock::now();
     while (!loopShouldEnd(*window)) {
+        const auto frameStart = Clock::now();
         app->update();
-        renderer->setPixelScale(window->getPixelScale());
-        renderer->beginFrame(window->getWidth(), window->getHeight());
-        app->draw();
-        renderer->endFrame();
-        if (!ofIsExitPending()) window->swapBuffers();  // a frame cut short at the end is not shown
-        // The frame's picture is on screen now: count it before any input is taken, so that input is
-        // judged against what this frame drew (a control counts as drawn in its frame and the next).
-        ofAdvanceFrameNum();
+        // A request made up to here (a message drained in this update, input before it) is drawn in
+        // this frame and the next; one made during the draw, in the two frames after it.
+        if (ofTakeDrawRequest()) framesOwed = kFramesPerRequest;
+        const bool drawn = drawEveryFrame || framesOwed > 0;
+        if (drawn) {
+            if (framesOwed > 0) --framesOwed;
+            renderer->setPixelScale(window->getPixelScale());
+            renderer->beginFrame(window->getWidth(), window->getHeight());
+            app->draw();
+            renderer->endFrame();
+            if (!ofIsExitPending()) window->swapBuffers();  // a frame cut short at the end is not shown
+            // The frame's picture is on screen now: count it before any input is taken, so that input is
+            // judged against what this frame drew (a control counts as drawn in its frame and the next).
+            ofAdvanceFrameNum();
+        }
+        // Until the next frame's time the loop waits for the window system's events, handling each as it
+        // comes. Unpaced, a drawn frame goes straight on; one not drawn still waits a refresh period, or
+        // an idle loop would spin.
+        Clock::time_point deadline = frameStart;
+        const auto period = framePeriod();
         if (s.frameRate != 0) {
-            const auto period = framePeriod();
             nextFrame += period;
             const auto now = Clock::now();
-            if (now < nextFrame) std::this_thread::sleep_until(nextFrame);
-            else if (now - nextFrame > period) nextFrame = now;  // fell behind: do not try to catch up
+            if (now - nextFrame > period) nextFrame = now;  // fell behind: do not try to catch up
+            deadline = nextFrame;
+        } else if (!drawn) {
+            deadline = frameStart + period;
         }
+        waitForEvents(*window, deadline);
         window->pollEvents();
     }
     status = s.exitRequested ? s.exitStatus : 0;

@@ -8,8 +8,20 @@
 void ofSetupOpenGL(int width, int height, ofWindowMode mode);
 
 // Owns app from here on: setup() once, then frames until Escape, the close button or SIGINT/SIGTERM;
-// then deletes app and shuts the toolkit down. Ignores SIGPIPE for the process from here on. Returns the status given to ofExit, 0 when the loop ended
-// otherwise (Escape, close button, signal), or 1 when no OpenGL window could be opened.
+// then deletes app and shuts the toolkit down. Ignores SIGPIPE for the process from here on.
+//
+// Every frame runs update(); the window is cleared, draw() called and the buffers swapped only when the
+// picture can have changed: the first two frames, and the two frames after every ofRequestDraw (a message
+// taken from an OSC receiver, an input event, a resize or an expose of the window; see ofUtils.h). A frame
+// not drawn leaves the last picture on screen and is not counted by ofGetFrameNum. What is on screen, and
+// what the app does with its data and input, is the same as with a draw in every frame (an app whose
+// picture changes with time alone calls ofRequestDraw); an idle app costs little more than its update().
+// Input is handled between frames as before: after a frame, the loop waits for the window system's
+// events until the next frame's time and handles each as it comes.
+// Drawing every frame instead, for comparisons and measurements: VEXLO_DRAW_EVERY_FRAME=1 in the
+// environment when ofRunApp starts.
+// Returns the status given to ofExit, 0 when the loop ended otherwise (Escape, close button, signal), or
+// 1 when no OpenGL window could be opened.
 int ofRunApp(ofBaseApp* app);
 
 // Ends the frame loop after the frame under way, and ofRunApp returns status. Main thread, at any time;

@@ -2,6 +2,7 @@
 #include "ofxOscReceiver.h"
 
 #include "ofLog.h"
+#include "ofUtils.h"
 #include "ofxOscParser.h"
 
 #include <arpa/inet.h>
@@ -236,6 +237,8 @@ bool ofxOscReceiver::getNextMessage(ofxOscMessage& message) {
     message = std::move(next);
     takenDone_.store(takenNext_, std::memory_order_relaxed);
     takenDoneBytes_.store(takenNextBytes_, std::memory_order_relaxed);
+    // What the application does with a message may change the picture: the runner draws the frame.
+    ofRequestDraw();
     return true;
 }
 

@@ -44,11 +44,16 @@ public:
     // True while at least one message is waiting. Never blocks on the listener.
     bool hasWaitingMessages();
     // Moves the oldest waiting message into `message`; false when none is waiting. Never blocks on the
-    // listener. Must be called from one thread only (the owner's).
+    // listener. Must be called from one thread only (the owner's). A message taken asks the runner to
+    // draw (ofRequestDraw), since what is made of it may change the picture.
     bool getNextMessage(ofxOscMessage& message);
 
-    // Receive buffer asked for at setup, in bytes.
-    static constexpr int kReceiveBufferRequest = 8 * 1024 * 1024;
+    // Receive buffer asked for at setup, in bytes. The system doubles it for its overhead, and a small
+    // datagram takes about 830 bytes of it on loopback, so this holds about 80,000 small datagrams: a
+    // tenth of a second at a million a second, where one listener thread takes in about 600,000 a second
+    // on a busy machine (bench/run: the running viewer's intake). The memory is taken only while
+    // datagrams wait. Without the right to force it the system's cap applies (net.core.rmem_max).
+    static constexpr int kReceiveBufferRequest = 32 * 1024 * 1024;
 
     // The queue's bounds, over both halves. The count holds more than two seconds of small messages at
     // the loopback ceiling that bench/run measures (about a million a second); the bytes (queuedBytes)

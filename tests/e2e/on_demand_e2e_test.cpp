@@ -1,0 +1,253 @@
+// Frames drawn on demand, on the whole viewer under a private Xvfb: while the viewer is otherwise idle
+// (it draws nothing), a message, a key, a click, a resize and an expose each still reach the picture; and
+// the pictures after the same messages, clicks, keys and resizes are the same, pixel for pixel, as with
+// a draw in every frame (VEXLO_DRAW_EVERY_FRAME=1). OSC from oscsend, input from xdotool.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Screenshot.h"
+#include "XvfbSession.h"
+#include "child_process.h"
+// After gtest: Xlib defines None, Bool and Status as macros.
+#include <X11/Xlib.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using vexlo_test::RgbImage;
+
+constexpr std::uint32_t kGreen = 0x18DB5C;       // (24, 219, 92): the notice's box, curves, bars
+constexpr std::uint32_t kLabelGrey = 0x646464;   // (100, 100, 100): a row's name label box
+constexpr std::uint32_t kHeaderBand = 0x2D2D2D;  // a menu's header band over black
+
+bool near(std::uint32_t pixel, std::uint32_t want, int tolerance = 6) {
+    for (int shift : {16, 8, 0}) {
+        const int a = (pixel >> shift) & 0xFF, b = (want >> shift) & 0xFF;
+        if (a - b > tolerance || b - a > tolerance) return false;
+    }
+    return true;
+}
+
+bool isWhite(std::uint32_t p) { return ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200 && (p & 0xFF) > 200; }
+
+bool noticeShown(const RgbImage& img) { return near(img.at(363, 8), kGreen) && near(img.at(661, 3), kGreen); }
+
+// Long enough for the viewer to have drawn its last owed frames many times over: it is idle after it.
+constexpr auto kIdle = 700ms;
+
+// One viewer under its own Xvfb, with extra environment entries.
+class Viewer {
+public:
+    explicit Viewer(const std::vector<std::string>& env) {
+        if (!xvfb_.ok()) return;
+        std::vector<std::string> fullEnv{"DISPLAY=" + xvfb_.display()};
+        fullEnv.insert(fullEnv.end(), env.begin(), env.end());
+        process_ = std::make_unique<ChildProcess>(std::vector<std::string>{VEXLO_BINARY}, fullEnv);
+        std::string id;
+        if (process_->started() && xdo({"search", "--sync", "--name", "^vexlo$"}, &id) == 0)
+            window_ = id.substr(0, id.find('\n'));
+        xdo({"mousemove", "--sync", "600", "700"});  // keys go to the window under the pointer
+    }
+    ~Viewer() {
+        if (process_ && process_->running()) {
+            process_->signal(SIGTERM);
+            EXPECT_EQ(process_->wait(10s), std::optional<int>(0));
+        }
+    }
+
+    bool ok() const { return !window_.empty(); }
+    std::string problem() const {
+        return xvfb_.ok() ? (process_ ? process_->errors() : "not started") : xvfb_.error();
+    }
+    const std::string& display() const { return xvfb_.display(); }
+    const std::string& window() const { return window_; }
+
+    int xdo(std::vector<std::string> args, std::string* out = nullptr) {
+        args.insert(args.begin(), "xdotool");
+        return runCommand(args, {"DISPLAY=" + xvfb_.display()}, 10s, out);
+    }
+    int click(int x, int y) { return xdo({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"}); }
+    static int send(const std::vector<std::string>& message) {
+        std::vector<std::string> args{"oscsend", "127.0.0.1", "8338"};
+        args.insert(args.end(), message.begin(), message.end());
+        return runCommand(args);
+    }
+
+    RgbImage shot() const { return vexlo_test::screenshot(xvfb_.display(), 0, 0, 1024, 768); }
+
+    // Polls the screen until the predicate holds (true) or 20 seconds pass (false): the machine may be busy.
+    bool waitFor(const std::function<bool(const RgbImage&)>& pred) const {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const RgbImage img = shot();
+            if (!img.empty() && pred(img)) return true;
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
+
+    // The picture once it has stopped changing: the same in two reads 300 ms apart.
+    RgbImage settled() const {
+        RgbImage last = shot();
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(300ms);
+            RgbImage now = shot();
+            if (now.rgb == last.rgb) return now;
+            last = std::move(now);
+        }
+        return last;
+    }
+
+private:
+    vexlo_test::XvfbSession xvfb_{1024, 768, false};
+    std::unique_ptr<ChildProcess> process_;
+    std::string window_;
+};
+
+// Covers part of the screen with a white window of another client, then takes it away: the part of the
+// viewer's window it covered must be drawn again (the X server asks with an expose).
+class CoveringWindow {
+public:
+    CoveringWindow(const std::string& display, int x, int y, int w, int h) : display_(XOpenDisplay(display.c_str())) {
+        if (!display_) return;
+        const int screen = DefaultScreen(display_);
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        attributes.background_pixel = WhitePixel(display_, screen);
+        window_ = XCreateWindow(display_, RootWindow(display_, screen), x, y, static_cast<unsigned>(w),
+                                static_cast<unsigned>(h), 0, CopyFromParent, InputOutput, CopyFromParent,
+                                CWOverrideRedirect | CWBackPixel, &attributes);
+        XMapRaised(display_, window_);
+        XSync(display_, False);
+    }
+    ~CoveringWindow() {
+        if (!display_) return;
+        XDestroyWindow(display_, window_);
+        XCloseDisplay(display_);
+    }
+    bool ok() const { return display_ != nullptr; }
+
+private:
+    Display* display_;
+    Window window_ = 0;
+};
+
+int whitePixels(const RgbImage& img, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += isWhite(img.at(x, y));
+    return n;
+}
+
+TEST(OnDemandViewer, MessageKeyClickResizeAndExposeReachThePictureWhileIdle) {
+    Viewer viewer({});
+    ASSERT_TRUE(viewer.ok()) << viewer.problem();
+    ASSERT_TRUE(viewer.waitFor(noticeShown));
+    std::this_thread::sleep_for(kIdle);
+
+    ASSERT_EQ(Viewer::send({"/accel/x", "f", "0.5"}), 0);
+    EXPECT_TRUE(viewer.waitFor([](const RgbImage& img) {
+        return near(img.at(959, 8), kLabelGrey) && near(img.at(1, 700), kGreen) && !noticeShown(img);
+    })) << "a message";
+    std::this_thread::sleep_for(kIdle);
+
+    ASSERT_EQ(viewer.xdo({"key", "h"}), 0);
+    EXPECT_TRUE(viewer.waitFor([](const RgbImage& img) { return whitePixels(img, 0, 0, 200, 38) == 0; }))
+        << "the key h";
+    std::this_thread::sleep_for(kIdle);
+    ASSERT_EQ(viewer.xdo({"key", "h"}), 0);
+    EXPECT_TRUE(viewer.waitFor([](const RgbImage& img) { return whitePixels(img, 0, 20, 200, 38) > 0; }))
+        << "the key h again";
+    std::this_thread::sleep_for(kIdle);
+
+    ASSERT_EQ(viewer.click(5, 25), 0);  // the route-key toggle opens the menu
+    EXPECT_TRUE(viewer.waitFor([](const RgbImage& img) { return near(img.at(300, 10), kHeaderBand, 8); }))
+        << "a click";
+    std::this_thread::sleep_for(kIdle);
+
+    {
+        CoveringWindow cover(viewer.display(), 400, 300, 200, 200);
+        ASSERT_TRUE(cover.ok());
+        ASSERT_TRUE(viewer.waitFor([](const RgbImage& img) { return isWhite(img.at(500, 400)); }));
+        std::this_thread::sleep_for(kIdle);
+    }
+    EXPECT_TRUE(viewer.waitFor([](const RgbImage& img) { return whitePixels(img, 400, 300, 600, 500) == 0; }))
+        << "an expose";
+    std::this_thread::sleep_for(kIdle);
+
+    ASSERT_EQ(viewer.xdo({"windowsize", "--sync", viewer.window(), "800", "600"}), 0);
+    EXPECT_TRUE(viewer.waitFor([](const RgbImage& img) {
+        return near(img.at(735, 8), kLabelGrey) && near(img.at(1, 550), kGreen) && !near(img.at(1, 250), kGreen);
+    })) << "a resize";
+}
+
+// The script of one run: the settled picture after each step.
+std::vector<RgbImage> playScript(Viewer& viewer) {
+    std::vector<RgbImage> pictures;
+    auto step = [&](bool ok) {
+        EXPECT_TRUE(ok);
+        pictures.push_back(viewer.settled());
+    };
+    step(true);  // the waiting notice
+    step(Viewer::send({"/a/x", "f", "0.5"}) == 0 && Viewer::send({"/a/y", "ff", "0.25", "-0.5"}) == 0 &&
+         Viewer::send({"/b", "i", "3"}) == 0);
+    step(viewer.click(5, 25) == 0);    // /a's menu opens
+    step(viewer.click(205, 44) == 0);  // Bar Chart: /a's graph is replaced by an empty bar chart
+    step(Viewer::send({"/a/x", "ff", "0.75", "0.5"}) == 0);
+    // A drag along /a's History Size slider, with a pause at every point.
+    step(viewer.xdo({"mousemove", "--sync", "250", "162", "mousedown", "1", "mousemove", "--sync", "280", "162",
+                     "mousemove", "--sync", "320", "162", "mouseup", "1"}) == 0);
+    step(viewer.xdo({"key", "h"}) == 0);
+    step(viewer.xdo({"key", "h"}) == 0);
+    step(viewer.xdo({"windowsize", "--sync", viewer.window(), "800", "600"}) == 0);
+    step(viewer.xdo({"windowsize", "--sync", viewer.window(), "1024", "700"}) == 0);
+    step(viewer.click(5, 25) == 0);  // /a's menu closes
+    step(viewer.xdo({"mousemove", "--sync", "600", "650", "key", "c"}) == 0);  // every panel deleted
+    step(Viewer::send({"/c/x", "fff", "1", "2", "3"}) == 0);
+    return pictures;
+}
+
+TEST(OnDemandViewer, PicturesAreThoseOfDrawingEveryFrame) {
+    std::vector<RgbImage> everyFrame, onDemand;
+    {
+        Viewer viewer({"VEXLO_DRAW_EVERY_FRAME=1"});
+        ASSERT_TRUE(viewer.ok()) << viewer.problem();
+        ASSERT_TRUE(viewer.waitFor(noticeShown));
+        everyFrame = playScript(viewer);
+    }
+    {
+        Viewer viewer({});
+        ASSERT_TRUE(viewer.ok()) << viewer.problem();
+        ASSERT_TRUE(viewer.waitFor(noticeShown));
+        onDemand = playScript(viewer);
+    }
+    ASSERT_EQ(everyFrame.size(), onDemand.size());
+    for (std::size_t i = 0; i < everyFrame.size(); ++i) {
+        const RgbImage& a = everyFrame[i];
+        const RgbImage& b = onDemand[i];
+        ASSERT_FALSE(a.empty());
+        ASSERT_EQ(a.rgb.size(), b.rgb.size()) << "step " << i;
+        int differing = 0, firstX = -1, firstY = -1;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x)
+                if (a.at(x, y) != b.at(x, y) && differing++ == 0) {
+                    firstX = x;
+                    firstY = y;
+                }
+        EXPECT_EQ(differing, 0) << "step " << i << ": first at (" << firstX << ", " << firstY << ")";
+    }
+    // The script's pictures differ from one another: each step changed what the viewer shows.
+    for (std::size_t i = 1; i < onDemand.size(); ++i)
+        EXPECT_TRUE(onDemand[i].rgb != onDemand[i - 1].rgb) << "step " << i << " changed nothing";
+}
+
+}  // namespace
