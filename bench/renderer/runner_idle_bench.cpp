@@ -1,6 +1,8 @@
-// How much CPU an idle viewer takes: the real runner under Xvfb (where vsync is not honoured) drawing
-// only the background gradient for a few seconds; prints the frame rate and the process's CPU use.
-// Usage: runner_idle_bench [frames, default 180] [clear: draw nothing but the clear]
+// How much CPU an idle viewer takes: the real runner under Xvfb (where vsync is not honoured) with an app
+// that draws only the background gradient, for a few seconds; prints the loop's rate, the frames drawn
+// and the process's CPU use. The runner draws on demand, so an idle app is drawn only at start; with
+// VEXLO_DRAW_EVERY_FRAME=1 every pass is drawn.
+// Usage: runner_idle_bench [passes of the loop, default 180] [clear: draw nothing but the clear]
 #include <sys/resource.h>
 
 #include <chrono>
@@ -24,16 +26,20 @@ double cpuSeconds() {
 class IdleApp : public ofBaseApp {
 public:
     explicit IdleApp(std::uint64_t frames) : frames_(frames) {}
+    // Counted by update passes, which run every frame time whether or not the frame is drawn.
     void update() override {
-        if (ofGetFrameNum() == 10) {  // past start-up
+        ++passes_;
+        if (passes_ == 10) {  // past start-up
             t0_ = std::chrono::steady_clock::now();
             cpu0_ = cpuSeconds();
+            drawn0_ = ofGetFrameNum();
         }
-        if (ofGetFrameNum() == 10 + frames_) {
+        if (passes_ == 10 + frames_) {
             const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0_).count();
             const double cpu = cpuSeconds() - cpu0_;
-            std::printf("runner_idle_bench: %llu frames in %.2f s: %.1f frames/s, CPU %.1f%% of one core\n",
-                        static_cast<unsigned long long>(frames_), wall, frames_ / wall, 100.0 * cpu / wall);
+            std::printf("runner_idle_bench: %llu passes in %.2f s: %.1f passes/s, %llu drawn, CPU %.1f%% of one core\n",
+                        static_cast<unsigned long long>(frames_), wall, frames_ / wall,
+                        static_cast<unsigned long long>(ofGetFrameNum() - drawn0_), 100.0 * cpu / wall);
             ofExit(0);
         }
     }
@@ -44,6 +50,8 @@ public:
 
 private:
     std::uint64_t frames_;
+    std::uint64_t passes_ = 0;
+    std::uint64_t drawn0_ = 0;
     std::chrono::steady_clock::time_point t0_;
     double cpu0_ = 0;
 };
