@@ -14,6 +14,8 @@ packages=(
     xvfb xauth x11-utils xdotool liblo-tools liblo-dev
     # used by the sanitizer runs to symbolize reports
     llvm
+    # the format check
+    clang-format
 )
 
 missing=()

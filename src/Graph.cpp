@@ -1,7 +1,11 @@
 // The graph base constructor and drawTextLabel. Main thread only.
 #include "Graph.h"
 
-Graph::Graph(GraphState* state_) : state(state_), graphColor(24, 219, 92, 255), textColor(255, 157, 117, 255) {}
+#include <cassert>
+
+Graph::Graph(GraphState* state_) : state(state_), graphColor(24, 219, 92, 255), textColor(255, 157, 117, 255) {
+    assert(state && "a graph draws for its panel's state");
+}
 
 void drawTextLabel(std::string text, ofVec2f position, ofColor_<unsigned char> background,
                    ofColor_<unsigned char> foreground, TextAlignment alignment, bool above) {

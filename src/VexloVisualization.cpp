@@ -1,3 +1,5 @@
+// Routing by route key, the stacking of the panels and the update pass, and drawing graphs, menus and the
+// waiting notice. Main thread only.
 #include "VexloVisualization.h"
 
 #include <unordered_map>

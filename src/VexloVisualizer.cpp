@@ -1,3 +1,5 @@
+// The graph panel: its menu controls, the graph of the chosen type, splitting multiple input, and drawing the
+// graph and the menu. Main thread only.
 #include "VexloVisualizer.h"
 
 #include "BarChart.h"

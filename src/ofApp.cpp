@@ -1,3 +1,5 @@
+// The application shell: the receiver opened on port 8338, the drain of every waiting message into values,
+// the keys c and h, and resizes. Main thread only.
 #include "ofApp.h"
 
 #include <cstdio>

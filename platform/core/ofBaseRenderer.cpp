@@ -1,3 +1,4 @@
+// The base renderer's primitives, which draw nothing; ofEndShape's polygon handed to drawPolygon. Main thread only.
 #include "ofBaseRenderer.h"
 
 #include "ofMesh.h"

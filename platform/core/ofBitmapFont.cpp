@@ -1,3 +1,4 @@
+// The 8x14 bitmap font's layout: glyph cells, the atlas of glyphs, and text meshes. Any thread (no state).
 #include "ofBitmapFont.h"
 
 namespace ofBitmapFont {

@@ -1,3 +1,4 @@
+// The core events and the calls that raise them: mouse, keys and window size. Main thread (the runner).
 #include "ofEvents.h"
 
 ofCoreEvents& ofEvents() {

@@ -1,3 +1,4 @@
+// The drawing calls forwarded to the current renderer, and the renderer that draws nothing. Main thread only.
 #include "ofGraphics.h"
 
 namespace {

@@ -1,3 +1,5 @@
+// The toolkit logger: levels, line format and the console channel; lines are written whole under a lock, so any
+// thread may log.
 #include "ofLog.h"
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// Mesh building and drawing through the current renderer. Main thread only.
 #include "ofMesh.h"
 
 #include "ofGraphics.h"

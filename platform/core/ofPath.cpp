@@ -1,3 +1,4 @@
+// Path drawing through the current renderer. Main thread only.
 #include "ofPath.h"
 
 #include "ofGraphics.h"

@@ -1,3 +1,5 @@
+// The recording renderer: every call stored with its arguments and the style in force, and a text form of a
+// call for test failures. Main thread only.
 #include "ofRecordingRenderer.h"
 
 #include <sstream>

@@ -1,3 +1,4 @@
+// Rectangle edges and the strict inside test. Any thread (no state).
 #include "ofRectangle.h"
 
 #include <algorithm>

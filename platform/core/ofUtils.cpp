@@ -1,3 +1,5 @@
+// ofToString as a default stream writes it, and the frame counter that the runner advances. The counter may be
+// read from any thread; the rest has no state.
 #include "ofUtils.h"
 
 #include <atomic>

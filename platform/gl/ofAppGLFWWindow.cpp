@@ -1,3 +1,5 @@
+// The GLFW window: context creation, llvmpipe's thread count, and GLFW's callbacks turned into core events.
+// Main thread only.
 #include "ofAppGLFWWindow.h"
 
 #include <epoxy/gl.h>

@@ -1,3 +1,4 @@
+// Tests of the graph base: a sub-graph's container and its widening scale, the labelled text box, the state.
 #include <limits>
 
 #include "LineGraph.h"

@@ -1,3 +1,4 @@
+// Tests of routing: route keys, panel order, stacking, the update pass, reset, resize and the waiting notice.
 #include <gtest/gtest.h>
 
 #include <memory>

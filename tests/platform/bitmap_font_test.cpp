@@ -1,3 +1,4 @@
+// Tests of the bitmap font's metrics, atlas and text meshes.
 #include <gtest/gtest.h>
 
 #include "ofBitmapFont.h"

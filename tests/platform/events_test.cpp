@@ -1,3 +1,4 @@
+// Tests of events: priority order, ending an event, and subscribing or unsubscribing during a notification.
 #include <gtest/gtest.h>
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// Tests of the logger's line format, levels and channels.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -1,3 +1,4 @@
+// Tests of parameters: change events on every assignment, shared values, and assignment during an event.
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -1,3 +1,4 @@
+// Tests of the recording renderer: calls and the style recorded in order.
 #include <gtest/gtest.h>
 
 #include <memory>

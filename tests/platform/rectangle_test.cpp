@@ -1,3 +1,4 @@
+// Tests of rectangle edges and the strict inside test.
 #include <gtest/gtest.h>
 
 #include "ofRectangle.h"

@@ -1,3 +1,4 @@
+// Tests of ofToString against what a default output stream writes.
 #include <gtest/gtest.h>
 
 #include <locale>

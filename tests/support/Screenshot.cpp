@@ -1,3 +1,4 @@
+// Reading an X display's root window into 8-bit RGB through Xlib.
 #include "Screenshot.h"
 
 #include <X11/Xlib.h>

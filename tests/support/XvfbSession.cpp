@@ -1,3 +1,4 @@
+// A private Xvfb server on a free display, started and ended by a test.
 #include "XvfbSession.h"
 
 #include <fcntl.h>

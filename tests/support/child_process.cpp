@@ -1,3 +1,4 @@
+// Starting, waiting for and ending the child processes of the tests (the viewer, oscsend, xdotool).
 #include "child_process.h"
 
 #include <fcntl.h>

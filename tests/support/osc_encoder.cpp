@@ -1,3 +1,4 @@
+// Whole OSC messages and bundles built from typed arguments, and datagrams sent to 127.0.0.1.
 #include "osc_encoder.h"
 
 #include "osc_bytes.h"

@@ -1,6 +1,8 @@
 // A group of controls below a header band. Main thread only.
 #include "ofxGuiGroup.h"
 
+#include <cassert>
+
 #include "ofGraphics.h"
 
 ofxGuiGroup* ofxGuiGroup::setup(const std::string& name, const std::string& filename, float x, float y) {
@@ -18,6 +20,7 @@ ofxGuiGroup* ofxGuiGroup::setup(const std::string& name, const std::string& file
 }
 
 void ofxGuiGroup::add(ofxBaseGui* control) {
+    assert(control && control != this && !control->getParent() && "a control lies in one group, not its own");
     if (!control || control == this) return;
     controls_.push_back(control);
     control->setPosition(rect_.x, rect_.y + rect_.height + spacing_);
