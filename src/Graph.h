@@ -28,10 +28,10 @@ void drawTextLabel(std::string text, ofVec2f position, ofColor_<unsigned char> b
 template <class T>
 class DataContainer {
 public:
-    T samples;                 // the values, in the order the graph kind keeps them
-    double minimum = 0.0;      // the lowest value taken, or 0.0 while none was below 0
-    double maximum = 1.0;      // upper limit of the scale
-    uint32_t writeIndex = 0;   // next buffer index to overwrite; used by the scope only
+    T samples;                // the values, in the order the graph kind keeps them
+    double minimum = 0.0;     // the lowest value taken, or 0.0 while none was below 0
+    double maximum = 1.0;     // upper limit of the scale
+    uint32_t writeIndex = 0;  // next buffer index to overwrite; used by the scope only
 
     // Widens the scale by every element of samples: by the smallest and the largest of them. NaN elements
     // are passed over, so that one NaN cannot hide the numbers beside it from the scale; the outcome is

@@ -19,8 +19,7 @@ public:
     uint32_t getNumSubGraphs() const override;
 
     // Draws one sub-graph's values into the row rectangle rect.
-    virtual void drawSubGraph(std::string subGraphName, DataContainer<std::vector<double>>& data,
-                              ofRectangle rect) = 0;
+    virtual void drawSubGraph(std::string subGraphName, DataContainer<std::vector<double>>& data, ofRectangle rect) = 0;
 
     // Rows in ascending byte-wise order of the names.
     std::map<std::string, DataContainer<std::vector<double>>> subGraphs;

@@ -38,8 +38,7 @@ void ScopeWithHistory::addData(std::string subGraphName, std::vector<double>& va
     for (size_t i = 0; i < toStore; ++i) storeAtWritePosition(data, values[i], historySize);
 }
 
-void ScopeWithHistory::storeAtWritePosition(DataContainer<std::vector<double>>& data, double v,
-                                            uint32_t historySize) {
+void ScopeWithHistory::storeAtWritePosition(DataContainer<std::vector<double>>& data, double v, uint32_t historySize) {
     // The position runs modulo historySize over a buffer of at most historySize - 1 values, so once per
     // sweep it stands one past the last index, and after the history size was lowered it may stand
     // anywhere beyond the shortened buffer. A value whose position has no place in the buffer is not

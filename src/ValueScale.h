@@ -51,7 +51,7 @@ private:
     double in_ = 0.0;    // the value that maps to out0
     double out0_ = 0.0;
     double out1_ = 0.0;
-    double y0_ = 0.0;    // rect.y + base
+    double y0_ = 0.0;  // rect.y + base
 };
 
 // The zero line of the symmetric scale, drawn over a row's bars or fill.

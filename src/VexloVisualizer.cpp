@@ -49,8 +49,8 @@ VexloVisualizer::~VexloVisualizer() {
     graph = nullptr;
 }
 
-void VexloVisualizer::setup(std::string label, graphTypeT type, unsigned int historySize,
-                            Graph::graphLayout layout, bool split, ofRectangle rect) {
+void VexloVisualizer::setup(std::string label, graphTypeT type, unsigned int historySize, Graph::graphLayout layout,
+                            bool split, ofRectangle rect) {
     setLabel(label);
     setLayout(layout);
     setSplitMultipleInput(split);

@@ -59,7 +59,7 @@ public:
 private:
     graphTypeT graphType = NO_GRAPH;
     Graph::GraphState sharedState;
-    Graph* graph = nullptr;  // owned; null exactly while graphType is NO_GRAPH
+    Graph* graph = nullptr;           // owned; null exactly while graphType is NO_GRAPH
     bool splitMultipleInput = false;  // the split toggle as last applied by draw
     bool menuOpen = false;            // the menu toggle as read by the last draw
 
@@ -71,5 +71,5 @@ private:
     ofxSlider<int> historySizeSlider;
     ofxToggle splitToggle;
     bool graphTypeToggleWasOn[4] = {false, false, false, false};  // each type toggle at the previous reading
-    ofxToggle graphTypeToggles[4];                                 // indexed by graphTypeT
+    ofxToggle graphTypeToggles[4];                                // indexed by graphTypeT
 };

@@ -8,8 +8,8 @@ void ofApp::setup() {
     if (!receiver.setup(port_)) {
         // Without the port no message can arrive: say why and end, rather than wait forever.
         std::fprintf(stderr,
-                     "vexlo: cannot listen for OSC on UDP port %d: %s (another program may be using the port)\n",
-                     port_, receiver.getLastError().c_str());
+                     "vexlo: cannot listen for OSC on UDP port %d: %s (another program may be using the port)\n", port_,
+                     receiver.getLastError().c_str());
         ofExit(1);
         return;
     }

@@ -22,10 +22,14 @@ int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         const int v = std::atoi(argv[i + 1]);
-        if (a == "--messages") messages = v;
-        else if (a == "--block") block = v;
-        else if (a == "--keys") keys = v;
-        else if (a == "--args") args = v;
+        if (a == "--messages")
+            messages = v;
+        else if (a == "--block")
+            block = v;
+        else if (a == "--keys")
+            keys = v;
+        else if (a == "--args")
+            args = v;
     }
     const int port = freeUdpPort();
     ofApp app(port);
@@ -48,7 +52,8 @@ int main(int argc, char** argv) {
         drainSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
         drained += block;
     }
-    std::printf("drain: %ld messages of %d arguments over %d route keys, %.1f ns per message (update() incl. routing)\n",
-                drained, args, keys, drainSeconds * 1e9 / drained);
+    std::printf(
+        "drain: %ld messages of %d arguments over %d route keys, %.1f ns per message (update() incl. routing)\n",
+        drained, args, keys, drainSeconds * 1e9 / drained);
     return 0;
 }

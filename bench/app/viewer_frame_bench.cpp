@@ -18,8 +18,8 @@
 // over the measured span, in % of one core: the process without the benchmark's sender thread, its
 // main thread, llvmpipe's raster threads and the rest (the OSC listener), and the X server's.
 #include <arpa/inet.h>
-#include <pthread.h>
 #include <netinet/in.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -68,7 +68,8 @@ double percentile(std::vector<double> v, double p) {
 
 std::string address(const Options& o, int panel, int sub) {
     if (panel == 0 && o.longAddress > 0)
-        return "/" + std::string(static_cast<std::size_t>(std::max(1, o.longAddress - 4)), 'a') + "/s" + std::to_string(sub);
+        return "/" + std::string(static_cast<std::size_t>(std::max(1, o.longAddress - 4)), 'a') + "/s" +
+               std::to_string(sub);
     return "/p" + std::to_string(panel) + "/s" + std::to_string(sub);
 }
 
@@ -150,7 +151,9 @@ public:
 
 private:
     // The first second is warm-up.
-    bool measuring() const { return Clock::now() - start_ > std::chrono::seconds(1) && lastFrame_ != Clock::time_point(); }
+    bool measuring() const {
+        return Clock::now() - start_ > std::chrono::seconds(1) && lastFrame_ != Clock::time_point();
+    }
 
     Options opt_;
     Results& r_;
@@ -165,14 +168,22 @@ Options parse(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&] { return i + 1 < argc ? std::atof(argv[++i]) : 0.0; };
-        if (a == "--panels") o.panels = static_cast<int>(next());
-        else if (a == "--subgraphs") o.subGraphs = static_cast<int>(next());
-        else if (a == "--history") o.history = static_cast<int>(next());
-        else if (a == "--rate") o.rate = static_cast<int>(next());
-        else if (a == "--seconds") o.seconds = next();
-        else if (a == "--unpaced") o.unpaced = true;
-        else if (a == "--screenshot" && i + 1 < argc) o.screenshot = argv[++i];
-        else if (a == "--long-address") o.longAddress = static_cast<int>(next());
+        if (a == "--panels")
+            o.panels = static_cast<int>(next());
+        else if (a == "--subgraphs")
+            o.subGraphs = static_cast<int>(next());
+        else if (a == "--history")
+            o.history = static_cast<int>(next());
+        else if (a == "--rate")
+            o.rate = static_cast<int>(next());
+        else if (a == "--seconds")
+            o.seconds = next();
+        else if (a == "--unpaced")
+            o.unpaced = true;
+        else if (a == "--screenshot" && i + 1 < argc)
+            o.screenshot = argv[++i];
+        else if (a == "--long-address")
+            o.longAddress = static_cast<int>(next());
     }
     return o;
 }

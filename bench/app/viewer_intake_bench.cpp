@@ -47,11 +47,16 @@ Options parse(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (a == "--viewer" && hasValue) o.viewer = argv[++i];
-        else if (a == "--messages" && hasValue) o.messages = std::atol(argv[++i]);
-        else if (a == "--rate" && hasValue) o.rate = std::atof(argv[++i]);
-        else if (a == "--runs" && hasValue) o.runs = std::atoi(argv[++i]);
-        else if (a == "--every-frame") o.everyFrame = true;
+        if (a == "--viewer" && hasValue)
+            o.viewer = argv[++i];
+        else if (a == "--messages" && hasValue)
+            o.messages = std::atol(argv[++i]);
+        else if (a == "--rate" && hasValue)
+            o.rate = std::atof(argv[++i]);
+        else if (a == "--runs" && hasValue)
+            o.runs = std::atoi(argv[++i]);
+        else if (a == "--every-frame")
+            o.everyFrame = true;
     }
     return o;
 }
@@ -79,7 +84,8 @@ void sendAll(const std::vector<std::uint8_t>& datagram, long count, double rate)
     }
     const auto start = Clock::now();
     for (long sent = 0; sent < count;) {
-        const auto due = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(sent / rate));
+        const auto due =
+            start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(sent / rate));
         while (Clock::now() < due) {
         }
         const unsigned n = static_cast<unsigned>(std::min<long>(kBatch, count - sent));
@@ -131,12 +137,13 @@ bool runOnce(const Options& o) {
     const auto status = viewer.wait(20s);
     const long received = countLines(viewer.output(), "Unknown datatype\n");
     const long lost = o.messages - received;
-    std::printf("viewer intake%s: %ld messages at %.0f/s by %u threads (sent in %.3f s): received %ld, lost %ld "
-                "(%.2f%%); viewer CPU seconds: main %.2f, raster %.2f, other (listener) %.2f%s\n",
-                o.everyFrame ? " (every frame drawn)" : "", o.messages, o.rate, kSenders, sendSeconds, received, lost,
-                100.0 * static_cast<double>(lost) / static_cast<double>(o.messages), used.main * span / 100,
-                used.raster * span / 100, used.other * span / 100,
-                status == std::optional<int>(0) ? "" : "; the viewer did not end cleanly");
+    std::printf(
+        "viewer intake%s: %ld messages at %.0f/s by %u threads (sent in %.3f s): received %ld, lost %ld "
+        "(%.2f%%); viewer CPU seconds: main %.2f, raster %.2f, other (listener) %.2f%s\n",
+        o.everyFrame ? " (every frame drawn)" : "", o.messages, o.rate, kSenders, sendSeconds, received, lost,
+        100.0 * static_cast<double>(lost) / static_cast<double>(o.messages), used.main * span / 100,
+        used.raster * span / 100, used.other * span / 100,
+        status == std::optional<int>(0) ? "" : "; the viewer did not end cleanly");
     std::fflush(stdout);
     return status == std::optional<int>(0);
 }

@@ -82,9 +82,12 @@ public:
                 continue;
             }
             s.process += used;
-            if (tid == pid_) s.main += used;
-            else if (t.name.rfind("llvmpipe", 0) == 0) s.raster += used;
-            else s.other += used;
+            if (tid == pid_)
+                s.main += used;
+            else if (t.name.rfind("llvmpipe", 0) == 0)
+                s.raster += used;
+            else
+                s.other += used;
         }
         return s;
     }

@@ -10,16 +10,16 @@
 #include <lo/lo.h>
 
 #include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -53,7 +53,8 @@ void sendAll(int port, std::size_t count, double rate) {
     for (std::size_t sent = 0; sent < count;) {
         const unsigned n = static_cast<unsigned>(std::min<std::size_t>(kBatch, count - sent));
         if (rate > 0) {
-            const auto due = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(sent / rate));
+            const auto due =
+                start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(sent / rate));
             while (Clock::now() < due) {
             }
         }

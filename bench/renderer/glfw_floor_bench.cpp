@@ -26,7 +26,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 unsigned quadProgram() {
-    const char* vs = "#version 330 core\nlayout(location = 0) in vec2 p;\nvoid main() { gl_Position = vec4(p, 0, 1); }\n";
+    const char* vs =
+        "#version 330 core\nlayout(location = 0) in vec2 p;\nvoid main() { gl_Position = vec4(p, 0, 1); }\n";
     const char* fs = "#version 330 core\nout vec4 c;\nvoid main() { c = vec4(0.02, 0.02, 0.02, 1); }\n";
     const GLuint v = glCreateShader(GL_VERTEX_SHADER), f = glCreateShader(GL_FRAGMENT_SHADER);
     glShaderSource(v, 1, &vs, nullptr);
@@ -53,9 +54,12 @@ int main(int argc, char** argv) {
     bool quad = false, unpaced = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
-        else if (a == "--quad") quad = true;
-        else if (a == "--unpaced") unpaced = true;
+        if (a == "--seconds" && i + 1 < argc)
+            seconds = std::atof(argv[++i]);
+        else if (a == "--quad")
+            quad = true;
+        else if (a == "--unpaced")
+            unpaced = true;
     }
     vexlo_test::XvfbSession xvfb(1024, 768, true);
     if (!xvfb.ok() || !glfwInit()) {
@@ -121,11 +125,12 @@ int main(int argc, char** argv) {
         }
     }
     const vexlo_bench::CpuSplit c = cpu.stop(), x = xcpu.stop();
-    std::printf("bare GLFW clear%s + swap %s: %.1f frames/s, frame median %.2f ms p95 %.2f ms; "
-                "CPU %% of a core: process %.0f (main %.0f, raster %.0f, other %.0f), Xvfb %.0f\n",
-                quad ? " + full-window quad" : "", unpaced ? "unpaced" : "paced",
-                intervals.empty() ? 0.0 : 1000.0 / percentile(intervals, 0.5), percentile(intervals, 0.5),
-                percentile(intervals, 0.95), c.process, c.main, c.raster, c.other, x.process);
+    std::printf(
+        "bare GLFW clear%s + swap %s: %.1f frames/s, frame median %.2f ms p95 %.2f ms; "
+        "CPU %% of a core: process %.0f (main %.0f, raster %.0f, other %.0f), Xvfb %.0f\n",
+        quad ? " + full-window quad" : "", unpaced ? "unpaced" : "paced",
+        intervals.empty() ? 0.0 : 1000.0 / percentile(intervals, 0.5), percentile(intervals, 0.5),
+        percentile(intervals, 0.95), c.process, c.main, c.raster, c.other, x.process);
     glfwDestroyWindow(window);
     glfwTerminate();
     return 0;

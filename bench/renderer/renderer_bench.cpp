@@ -138,8 +138,8 @@ int main(int argc, char** argv) {
         ofSetCurrentRenderer(renderer);
         std::printf("renderer_bench: %s, %s, %d frames per figure (median), ms per frame\n",
                     reinterpret_cast<const char*>(glGetString(GL_RENDERER)), xvfb.display().c_str(), frames);
-        const std::vector<Mode> modes = {Mode::PLAIN_STRIP, Mode::AUTO, Mode::STRIP, Mode::COLUMNS, Mode::HEIGHTS,
-                                          Mode::STENCIL};
+        const std::vector<Mode> modes = {Mode::PLAIN_STRIP, Mode::AUTO,    Mode::STRIP,
+                                         Mode::COLUMNS,     Mode::HEIGHTS, Mode::STENCIL};
         std::printf("%6s %12s", "rows", name(Mode::EMPTY));
         for (Mode m : modes) std::printf(" %18s", name(m));
         std::printf("   (ratio to the plain strip)\n");

@@ -32,21 +32,19 @@ public:
     virtual void draw() {}
     virtual void exit() {}
 
-    virtual void windowResized(int w, int h) { (void)w; (void)h; }
+    virtual void windowResized(int /*w*/, int /*h*/) {}
 
-    virtual void keyPressed(int key) { (void)key; }
-    virtual void keyReleased(int key) { (void)key; }
+    virtual void keyPressed(int /*key*/) {}
+    virtual void keyReleased(int /*key*/) {}
 
-    virtual void mouseMoved(int x, int y) { (void)x; (void)y; }
-    virtual void mouseDragged(int x, int y, int button) { (void)x; (void)y; (void)button; }
-    virtual void mousePressed(int x, int y, int button) { (void)x; (void)y; (void)button; }
-    virtual void mouseReleased(int x, int y, int button) { (void)x; (void)y; (void)button; }
-    virtual void mouseScrolled(int x, int y, float scrollX, float scrollY) {
-        (void)x; (void)y; (void)scrollX; (void)scrollY;
-    }
-    virtual void mouseEntered(int x, int y) { (void)x; (void)y; }
-    virtual void mouseExited(int x, int y) { (void)x; (void)y; }
+    virtual void mouseMoved(int /*x*/, int /*y*/) {}
+    virtual void mouseDragged(int /*x*/, int /*y*/, int /*button*/) {}
+    virtual void mousePressed(int /*x*/, int /*y*/, int /*button*/) {}
+    virtual void mouseReleased(int /*x*/, int /*y*/, int /*button*/) {}
+    virtual void mouseScrolled(int /*x*/, int /*y*/, float /*scrollX*/, float /*scrollY*/) {}
+    virtual void mouseEntered(int /*x*/, int /*y*/) {}
+    virtual void mouseExited(int /*x*/, int /*y*/) {}
 
-    virtual void dragEvent(ofDragInfo dragInfo) { (void)dragInfo; }
-    virtual void gotMessage(ofMessage msg) { (void)msg; }
+    virtual void dragEvent(ofDragInfo /*dragInfo*/) {}
+    virtual void gotMessage(ofMessage /*msg*/) {}
 };

@@ -28,8 +28,10 @@ public:
         if (seesEveryCall_ || color != style_.color) setColor(color);
     }
     void vertexCall(float x, float y) {
-        if (seesEveryCall_) vertex(x, y);
-        else shape_.emplace_back(x, y);
+        if (seesEveryCall_)
+            vertex(x, y);
+        else
+            shape_.emplace_back(x, y);
     }
 
     // Style.
@@ -58,7 +60,10 @@ public:
     virtual void unbindBitmapFontTexture() {}
 
     // Frame bracket, called by the runner: beginFrame clears to the background colour.
-    virtual void beginFrame(int width, int height) { (void)width; (void)height; }
+    virtual void beginFrame(int width, int height) {
+        (void)width;
+        (void)height;
+    }
     virtual void endFrame() {}
 
 protected:

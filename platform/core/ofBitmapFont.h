@@ -6,17 +6,17 @@
 #include "ofMesh.h"
 
 namespace ofBitmapFont {
-constexpr int kAdvance = 8;        // px per drawn character
-constexpr int kCellHeight = 14;    // px
-constexpr int kAscent = 11;        // the cell's top lies 11 px above the baseline
-constexpr int kDescent = 3;        // its bottom 3 px below
-constexpr int kFirstChar = 32;     // bytes from 32 to 127 are drawn; all others draw nothing
+constexpr int kAdvance = 8;      // px per drawn character
+constexpr int kCellHeight = 14;  // px
+constexpr int kAscent = 11;      // the cell's top lies 11 px above the baseline
+constexpr int kDescent = 3;      // its bottom 3 px below
+constexpr int kFirstChar = 32;   // bytes from 32 to 127 are drawn; all others draw nothing
 constexpr int kLastChar = 127;
 // The atlas holds character c in column c % 16, row c / 16, each cell 8 x 14 texels.
 constexpr int kAtlasColumns = 16;
 constexpr int kAtlasRows = 8;
-constexpr int kAtlasWidth = kAtlasColumns * kAdvance;     // 128 texels
-constexpr int kAtlasHeight = kAtlasRows * kCellHeight;    // 112 texels
+constexpr int kAtlasWidth = kAtlasColumns * kAdvance;   // 128 texels
+constexpr int kAtlasHeight = kAtlasRows * kCellHeight;  // 112 texels
 
 inline bool isDrawn(unsigned char c) { return c >= kFirstChar && c <= kLastChar; }
 

@@ -218,9 +218,9 @@ private:
     mutable std::mutex mutex_;
     mutable OrderMap byOrder_;                                            // calling order
     mutable std::map<Identity, typename OrderMap::iterator> byIdentity_;  // subscribed now
-    mutable std::vector<Waiting> waiting_;  // subscriptions not yet in the maps, oldest first
+    mutable std::vector<Waiting> waiting_;            // subscriptions not yet in the maps, oldest first
     mutable std::vector<const void*> waitingOwners_;  // the owner of each entry of waiting_, at its index
-    mutable std::vector<Identity> unsubscribing_;  // unsubscriptions not yet applied to the maps
+    mutable std::vector<Identity> unsubscribing_;     // unsubscriptions not yet applied to the maps
     std::vector<typename OrderMap::iterator> removedDuringNotify_;
     std::uint64_t nextSubscription_ = 0;
     int notifying_ = 0;  // notifications under way, on any thread

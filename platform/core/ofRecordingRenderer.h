@@ -15,21 +15,21 @@ struct ofRecordedCall {
     enum Kind {
         SET_COLOR,
         SET_LINE_WIDTH,
-        SET_FILL,          // args: {ofFillFlag}
-        SET_BLEND_MODE,    // args: {ofBlendMode}
-        BACKGROUND,        // color
-        LINE,              // args: {x1, y1, x2, y2}
-        RECTANGLE,         // args: {x, y, width, height} as given
+        SET_FILL,        // args: {ofFillFlag}
+        SET_BLEND_MODE,  // args: {ofBlendMode}
+        BACKGROUND,      // color
+        LINE,            // args: {x1, y1, x2, y2}
+        RECTANGLE,       // args: {x, y, width, height} as given
         BEGIN_SHAPE,
-        VERTEX,            // args: {x, y}
-        END_SHAPE,         // vertices: the polygon; args: {close}
-        BITMAP_STRING,     // text; args: {x, y}
+        VERTEX,               // args: {x, y}
+        END_SHAPE,            // vertices: the polygon; args: {close}
+        BITMAP_STRING,        // text; args: {x, y}
         BACKGROUND_GRADIENT,  // color (start), color2 (end); args: {mode}
-        PATH,              // path
-        MESH,              // mesh
+        PATH,                 // path
+        MESH,                 // mesh
         BIND_FONT_TEXTURE,
         UNBIND_FONT_TEXTURE,
-        BEGIN_FRAME,       // args: {width, height}
+        BEGIN_FRAME,  // args: {width, height}
         END_FRAME,
     };
 

@@ -14,9 +14,20 @@ public:
     ofRectangle() = default;
     ofRectangle(float x_, float y_, float w, float h) : x(x_), y(y_), width(w), height(h) {}
 
-    void set(float x_, float y_, float w, float h) { x = x_; y = y_; width = w; height = h; }
-    void setPosition(float px, float py) { x = px; y = py; }
-    void setSize(float w, float h) { width = w; height = h; }
+    void set(float x_, float y_, float w, float h) {
+        x = x_;
+        y = y_;
+        width = w;
+        height = h;
+    }
+    void setPosition(float px, float py) {
+        x = px;
+        y = py;
+    }
+    void setSize(float w, float h) {
+        width = w;
+        height = h;
+    }
 
     float getX() const { return x; }
     float getY() const { return y; }

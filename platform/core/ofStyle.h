@@ -8,9 +8,9 @@
 class ofStyle {
 public:
     ofColor color{255, 255, 255, 255};
-    ofColor bgColor{0, 0, 0, 255};      // the colour every frame is cleared to
-    float lineWidth = 1.0f;             // pixels
-    ofFillFlag bFill = OF_FILLED;       // shapes and rectangles filled (outline otherwise)
+    ofColor bgColor{0, 0, 0, 255};  // the colour every frame is cleared to
+    float lineWidth = 1.0f;         // pixels
+    ofFillFlag bFill = OF_FILLED;   // shapes and rectangles filled (outline otherwise)
     ofBlendMode blendingMode = OF_BLENDMODE_ALPHA;
 
     bool operator==(const ofStyle& o) const {

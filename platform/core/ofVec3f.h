@@ -13,7 +13,11 @@ public:
     ofVec3f(float x_, float y_, float z_ = 0.0f) : x(x_), y(y_), z(z_) {}
     ofVec3f(const ofVec2f& v) : x(v.x), y(v.y) {}  // NOLINT: implicit, as the toolkit allows
 
-    void set(float x_, float y_, float z_ = 0.0f) { x = x_; y = y_; z = z_; }
+    void set(float x_, float y_, float z_ = 0.0f) {
+        x = x_;
+        y = y_;
+        z = z_;
+    }
 
     ofVec3f operator+(const ofVec3f& o) const { return ofVec3f(x + o.x, y + o.y, z + o.z); }
     ofVec3f operator-(const ofVec3f& o) const { return ofVec3f(x - o.x, y - o.y, z - o.z); }

@@ -172,8 +172,10 @@ void ofAppGLFWWindow::onKey(GLFWwindow* w, int key, int, int action, int) {
             if (special == OF_KEY_ESC) win->escapePressed_ = true;
         }
     } else if (action == GLFW_RELEASE) {
-        if (special) ofNotifyKeyReleased(special);
-        else if (inRange && win->keyChars_[key]) ofNotifyKeyReleased(win->keyChars_[key]);
+        if (special)
+            ofNotifyKeyReleased(special);
+        else if (inRange && win->keyChars_[key])
+            ofNotifyKeyReleased(win->keyChars_[key]);
     }
 }
 
@@ -230,8 +232,10 @@ void ofAppGLFWWindow::onCursorEnter(GLFWwindow* w, int entered) {
     glfwGetCursorPos(w, &x, &y);
     self(w)->cursorX_ = x;
     self(w)->cursorY_ = y;
-    if (entered) ofNotifyMouseEntered(static_cast<float>(x), static_cast<float>(y));
-    else ofNotifyMouseExited(static_cast<float>(x), static_cast<float>(y));
+    if (entered)
+        ofNotifyMouseEntered(static_cast<float>(x), static_cast<float>(y));
+    else
+        ofNotifyMouseExited(static_cast<float>(x), static_cast<float>(y));
 }
 
 void ofAppGLFWWindow::onWindowSize(GLFWwindow* w, int width, int height) {

@@ -26,7 +26,7 @@ public:
 
     bool isOpen() const { return window_ != nullptr; }
     bool shouldClose() const;
-    int getWidth() const;   // window pixels
+    int getWidth() const;  // window pixels
     int getHeight() const;
     float getPixelScale() const;  // framebuffer pixels per window pixel
     // Seconds between refreshes of the monitor, 1/60 where it does not say.
@@ -66,11 +66,11 @@ private:
     GLFWwindow* window_ = nullptr;
     // The cursor as the last motion event left it (a live query would be ahead of queued events).
     double cursorX_ = 0, cursorY_ = 0;  // window pixels
-    int buttonsHeld_ = 0;      // bit b set while mouse button b is down
-    int lastKey_ = -1;         // GLFW key of the last press, to pair it with the character it types
-    int keyChars_[512] = {};   // per GLFW key: the character code its last press typed (0: none yet)
+    int buttonsHeld_ = 0;               // bit b set while mouse button b is down
+    int lastKey_ = -1;                  // GLFW key of the last press, to pair it with the character it types
+    int keyChars_[512] = {};            // per GLFW key: the character code its last press typed (0: none yet)
     bool escapePressed_ = false;
-    bool peeking_ = false;     // inside peekEvents(): callbacks hold their event back
+    bool peeking_ = false;  // inside peekEvents(): callbacks hold their event back
     bool escapeHeld_ = false;
     std::vector<std::function<void()>> held_;  // events taken in by peekEvents(), oldest first
 };

@@ -24,11 +24,11 @@ namespace {
 struct RunnerState {
     int requestedWidth = 1024;
     int requestedHeight = 768;
-    int frameRate = -1;         // frames a second; -1: the display's refresh; 0: unpaced
+    int frameRate = -1;  // frames a second; -1: the display's refresh; 0: unpaced
     bool verticalSync = true;
     bool exitRequested = false;
     int exitStatus = 0;
-    ofAppGLFWWindow* window = nullptr;  // while ofRunApp runs
+    ofAppGLFWWindow* window = nullptr;                 // while ofRunApp runs
     std::chrono::steady_clock::time_point lastPeek{};  // ofIsExitPending's last look at the window's events
 };
 
@@ -45,9 +45,15 @@ struct AppListeners {
     ofBaseApp* app;
     void keyPressed(ofKeyEventArgs& a) { app->keyPressed(a.key); }
     void keyReleased(ofKeyEventArgs& a) { app->keyReleased(a.key); }
-    void mousePressed(ofMouseEventArgs& a) { app->mousePressed(static_cast<int>(a.x), static_cast<int>(a.y), a.button); }
-    void mouseDragged(ofMouseEventArgs& a) { app->mouseDragged(static_cast<int>(a.x), static_cast<int>(a.y), a.button); }
-    void mouseReleased(ofMouseEventArgs& a) { app->mouseReleased(static_cast<int>(a.x), static_cast<int>(a.y), a.button); }
+    void mousePressed(ofMouseEventArgs& a) {
+        app->mousePressed(static_cast<int>(a.x), static_cast<int>(a.y), a.button);
+    }
+    void mouseDragged(ofMouseEventArgs& a) {
+        app->mouseDragged(static_cast<int>(a.x), static_cast<int>(a.y), a.button);
+    }
+    void mouseReleased(ofMouseEventArgs& a) {
+        app->mouseReleased(static_cast<int>(a.x), static_cast<int>(a.y), a.button);
+    }
     void mouseMoved(ofMouseEventArgs& a) { app->mouseMoved(static_cast<int>(a.x), static_cast<int>(a.y)); }
     void mouseScrolled(ofMouseEventArgs& a) {
         app->mouseScrolled(static_cast<int>(a.x), static_cast<int>(a.y), a.scrollX, a.scrollY);
@@ -163,7 +169,8 @@ int ofRunApp(ofBaseApp* app) {
     struct sigaction action {};
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
-    struct sigaction oldInt {}, oldTerm {};
+    struct sigaction oldInt {
+    }, oldTerm{};
     sigaction(SIGINT, &action, &oldInt);
     sigaction(SIGTERM, &action, &oldTerm);
 

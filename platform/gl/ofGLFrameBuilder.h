@@ -31,7 +31,7 @@ public:
     using PolygonPath = ofGLPolygonPath;
 
     static constexpr std::size_t kHeightsFromVertices = 32;  // measured: from here on it is the faster (bench/renderer)
-    static constexpr int kMaxHeightRows = 4096;  // HEIGHTS polygons per chunk; later ones take COLUMNS
+    static constexpr int kMaxHeightRows = 4096;              // HEIGHTS polygons per chunk; later ones take COLUMNS
     // Chunks per frame; the last takes all that is left. Measured (bench/app viewer_frame_bench,
     // llvmpipe, 64 rows, median of three): two 11.7 ms a frame, four 13.3 ms, eight 13.6 ms, as every
     // further chunk adds about 0.4 ms to the main thread's part. With two, the first chunk is the clear
@@ -58,10 +58,10 @@ public:
     // mask texel (text, HEIGHTS polygons, and the plain triangles that join them).
     enum class Program { PLAIN, MASKED };
     struct Vertex {
-        float x, y;                // window pixels
-        std::uint8_t r, g, b, a;   // colour
-        float u, v;                // mask texel: font-atlas texels for text, kAlways for shapes, or u < 0
-                                   // and v the chunk's row of column spans of an x-monotone polygon
+        float x, y;               // window pixels
+        std::uint8_t r, g, b, a;  // colour
+        float u, v;               // mask texel: font-atlas texels for text, kAlways for shapes, or u < 0
+                                  // and v the chunk's row of column spans of an x-monotone polygon
     };
     struct Bounds {
         float x0, y0, x1, y1;  // window pixels, x0 <= x1 and y0 <= y1 unless a coordinate is not finite
@@ -71,11 +71,11 @@ public:
         BatchKind kind = BatchKind::DRAW;
         Program program = Program::PLAIN;
         ofBlendMode blend = OF_BLENDMODE_ALPHA;
-        bool opaque = true;             // every vertex colour has alpha 255, so alpha blending changes nothing
-        Bounds bounds{};                // covers every triangle of the batch, a pixel wider on each side
-        std::vector<Vertex> vertices;   // triangles, in drawing order; capacity kept from frame to frame
-        ofColor clearColor;             // of a CLEAR
-        std::size_t first = 0;          // where the vertices start in the chunk's vertex buffer
+        bool opaque = true;            // every vertex colour has alpha 255, so alpha blending changes nothing
+        Bounds bounds{};               // covers every triangle of the batch, a pixel wider on each side
+        std::vector<Vertex> vertices;  // triangles, in drawing order; capacity kept from frame to frame
+        ofColor clearColor;            // of a CLEAR
+        std::size_t first = 0;         // where the vertices start in the chunk's vertex buffer
     };
     struct FrameSize {
         int width = 0, height = 0;      // window pixels: the vertices' coordinates
@@ -83,13 +83,13 @@ public:
     };
     // Batches handed on together, in drawing order; valid while the sink runs.
     struct Chunk {
-        int index = 0;                  // of the frame's chunks, from 0; below kMaxChunks
-        bool last = false;              // the frame ends with it; then it may hold no batch
+        int index = 0;      // of the frame's chunks, from 0; below kMaxChunks
+        bool last = false;  // the frame ends with it; then it may hold no batch
         const Batch* begin = nullptr;
         const Batch* end = nullptr;
-        std::size_t vertices = 0;       // of all its batches, laid out one after another by Batch::first
-        bool masked = false;            // a batch takes the MASKED program: the mask goes with the chunk
-        const float* mask = nullptr;    // two floats a texel, as laid out above
+        std::size_t vertices = 0;     // of all its batches, laid out one after another by Batch::first
+        bool masked = false;          // a batch takes the MASKED program: the mask goes with the chunk
+        const float* mask = nullptr;  // two floats a texel, as laid out above
         std::size_t maskFloats = 0;
         FrameSize size;
     };
@@ -156,19 +156,19 @@ private:
     void resetMask();
 
     ChunkSink sink_;
-    std::vector<Batch> batches_;    // batches_[0, batchCount_) are this frame's, in drawing order
+    std::vector<Batch> batches_;  // batches_[0, batchCount_) are this frame's, in drawing order
     std::size_t batchCount_ = 0;
-    std::size_t sent_ = 0;          // batches_[0, sent_) have been handed on
-    Batch* current_ = nullptr;      // where vertex() appends
+    std::size_t sent_ = 0;             // batches_[0, sent_) have been handed on
+    Batch* current_ = nullptr;         // where vertex() appends
     std::size_t pendingVertices_ = 0;  // in the unsent batches
     std::size_t frameVertices_ = 0;    // handed on in this frame
     double pendingArea_ = 0;           // window pixels, summed over the unsent primitives' bounds
     int chunk_ = 0;                    // chunks handed on in this frame
     bool inFrame_ = false;
-    bool heavy_ = false;               // the last frame had kHeavyFrameVertices or more
-    FrameSize size_;                   // of the frame under way
-    std::vector<float> mask_;          // the chunk's mask, two floats a texel
-    int heightRows_ = 0;               // rows of column spans in mask_
+    bool heavy_ = false;       // the last frame had kHeavyFrameVertices or more
+    FrameSize size_;           // of the frame under way
+    std::vector<float> mask_;  // the chunk's mask, two floats a texel
+    int heightRows_ = 0;       // rows of column spans in mask_
     int maxMaskTexels_ = 65536;
     float pixelScale_ = 1.0f;
     PolygonPath polygonPath_ = PolygonPath::AUTO;

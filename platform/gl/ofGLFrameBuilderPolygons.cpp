@@ -14,7 +14,7 @@ constexpr double kSubpixels = 256.0;
 // std::round (half away from zero) without the library call or a branch on the fraction, exact for every
 // double: it runs twice for every vertex of every long curve, whose fractions are random.
 double roundHalfAway(double x) {
-    if (!(std::fabs(x) < 4503599627370496.0)) return x;  // from 2^52 on every double is whole; or NaN
+    if (!(std::fabs(x) < 4503599627370496.0)) return x;               // from 2^52 on every double is whole; or NaN
     const double t = static_cast<double>(static_cast<long long>(x));  // toward zero
     const double f = x - t;                                           // exact
     return t + static_cast<double>(static_cast<int>(f >= 0.5) - static_cast<int>(f <= -0.5));  // no branch
@@ -206,11 +206,11 @@ void ofGLFrameBuilder::fillColumns(const std::vector<ofVec2f>& v, bool heightTex
     }
     if (heightTexture) {
         const float left = static_cast<float>(j0) * inv, right = static_cast<float>(j1) * inv;
-        const float top = static_cast<float>(std::floor(yMin)) * inv, bottom = static_cast<float>(std::ceil(yMax)) * inv;
+        const float top = static_cast<float>(std::floor(yMin)) * inv,
+                    bottom = static_cast<float>(std::ceil(yMax)) * inv;
         const float r = static_cast<float>(heightRows_++) + 0.5f;
         for (const ofVec2f& p : {ofVec2f(left, top), ofVec2f(right, top), ofVec2f(right, bottom), ofVec2f(left, top),
                                  ofVec2f(right, bottom), ofVec2f(left, bottom)})
             vertex(p.x, p.y, c, -1.0f, r);  // u < 0: the fragment's own column of row r
     }
 }
-

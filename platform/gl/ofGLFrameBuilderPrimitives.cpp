@@ -208,8 +208,10 @@ void ofGLFrameBuilder::draw(const ofMesh& mesh, bool fontTexture, const ofStyle&
         case OF_PRIMITIVE_TRIANGLE_STRIP:
             for (std::size_t i = 2; i < order.size(); ++i) {
                 // Every other triangle of a strip is reversed so all keep the same winding.
-                if (i % 2 == 0) tris.insert(tris.end(), {order[i - 2], order[i - 1], order[i]});
-                else tris.insert(tris.end(), {order[i - 1], order[i - 2], order[i]});
+                if (i % 2 == 0)
+                    tris.insert(tris.end(), {order[i - 2], order[i - 1], order[i]});
+                else
+                    tris.insert(tris.end(), {order[i - 1], order[i - 2], order[i]});
             }
             break;
         case OF_PRIMITIVE_TRIANGLE_FAN:
@@ -255,8 +257,9 @@ void ofGLFrameBuilder::draw(const ofMesh& mesh, bool fontTexture, const ofStyle&
     batch(BatchKind::DRAW, textured ? Shading::GLYPHS : Shading::PLAIN, style.blendingMode, bounds);
     for (unsigned i : tris) {
         const ofColor& c = colored ? cs[i] : current;
-        if (textured) vertex(vs[i].x, vs[i].y, c, ts[i].x, ts[i].y);
-        else vertex(vs[i].x, vs[i].y, c);
+        if (textured)
+            vertex(vs[i].x, vs[i].y, c, ts[i].x, ts[i].y);
+        else
+            vertex(vs[i].x, vs[i].y, c);
     }
 }
-

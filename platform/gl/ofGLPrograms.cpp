@@ -116,8 +116,7 @@ unsigned link(unsigned vs, const char* fragmentSource) {
 
 ofGLPrograms::ofGLPrograms() {
     const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    static_assert(static_cast<int>(Program::PLAIN) == 0 && static_cast<int>(Program::MASKED) == 1 &&
-                      kCount == 2,
+    static_assert(static_cast<int>(Program::PLAIN) == 0 && static_cast<int>(Program::MASKED) == 1 && kCount == 2,
                   "one fragment shader per program, in the enum's order");
     const char* fragments[kCount] = {kPlainFragment, kMaskedFragment};
     for (int i = 0; i < kCount; ++i) {

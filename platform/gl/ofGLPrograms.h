@@ -15,9 +15,9 @@ public:
     using FrameSize = ofGLFrameBuilder::FrameSize;
     static constexpr int kMaskUnit = 0;  // texture unit of the mask texture
     // Vertex attributes, as laid out by ofGLFrameBuilder::Vertex.
-    static constexpr int kPositionLocation = 0;  // x, y
-    static constexpr int kColorLocation = 1;     // r, g, b, a
-    static constexpr int kMaskTexelLocation = 2; // u, v
+    static constexpr int kPositionLocation = 0;   // x, y
+    static constexpr int kColorLocation = 1;      // r, g, b, a
+    static constexpr int kMaskTexelLocation = 2;  // u, v
 
     // Needs a current OpenGL 3.3 core context.
     ofGLPrograms();

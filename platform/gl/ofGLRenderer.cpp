@@ -213,9 +213,7 @@ void ofGLRenderer::background(const ofColor& color) {
 
 void ofGLRenderer::drawLine(float x1, float y1, float x2, float y2) { frame_->drawLine(x1, y1, x2, y2, getStyle()); }
 
-void ofGLRenderer::drawRectangle(float x, float y, float w, float h) {
-    frame_->drawRectangle(x, y, w, h, getStyle());
-}
+void ofGLRenderer::drawRectangle(float x, float y, float w, float h) { frame_->drawRectangle(x, y, w, h, getStyle()); }
 
 void ofGLRenderer::drawBitmapString(const std::string& text, float x, float y) {
     frame_->drawBitmapString(text, x, y, getStyle());

@@ -138,8 +138,8 @@ TEST_F(DrainTest, MessageWithoutArgumentsStillReachesTheVisualization) {
 }
 
 TEST_F(DrainTest, BundleOfThreeIsRoutedInOrderThenCounted) {
-    sendAndUpdate(OscEncoder::bundle({OscEncoder("/b/x").f(1).bytes(), OscEncoder("/b/x").f(2).bytes(),
-                                      OscEncoder("/b/y").f(3).bytes()}));
+    sendAndUpdate(OscEncoder::bundle(
+        {OscEncoder("/b/x").f(1).bytes(), OscEncoder("/b/x").f(2).bytes(), OscEncoder("/b/y").f(3).bytes()}));
     EXPECT_EQ(front("/b", "/b/x", 2), (std::vector<double>{2, 1}));  // newest first
     EXPECT_EQ(front("/b", "/b/y", 1), std::vector<double>{3});
     // The single update pass after the drain counted both sub-graphs and laid the panel out.

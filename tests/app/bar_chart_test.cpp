@@ -38,7 +38,9 @@ TEST_F(BarChartTest, BarsFollowTheMessagesOfOneSubGraph) {
     const Step steps[] = {
         {{0.5}, {F({32, 768, 960, -384})}, 0, 1},
         {{1, 2, 3, 4},
-         {F({8, 768, 240, -192}), F({264, 768, 240, -384}), F({520, 768, 240, -576}), F({776, 768, 240, -768})}, 0, 4},
+         {F({8, 768, 240, -192}), F({264, 768, 240, -384}), F({520, 768, 240, -576}), F({776, 768, 240, -768})},
+         0,
+         4},
         {{0.5}, {F({32, 768, 960, -96})}, 0, 4},  // the scale stays 0 to 4
         {{-2}, {F({32, 384, 960, 192})}, -2, 4},  // the baseline moves to the middle for good
         {{1}, {F({32, 384, 960, -96})}, -2, 4},
@@ -66,9 +68,11 @@ TEST_F(BarChartTest, HugeFiniteValuesAreDrawn) {
         {"1e308 alone", {1e308}, {F({32, 768, 960, -768})}},
         {"halves of 1e308", {1e308, 5e307}, {F({16, 768, 480, -768}), F({528, 768, 480, -384})}},
         {"largest double", {kMax, kMax / 4}, {F({16, 768, 480, -768}), F({528, 768, 480, -192})}},
-        {"just past the plain limit in a 768 px row", {2.4e305, 1.2e305},
+        {"just past the plain limit in a 768 px row",
+         {2.4e305, 1.2e305},
          {F({16, 768, 480, -768}), F({528, 768, 480, -384})}},
-        {"symmetric 1e308", {-1e308, 0, 1e308, -1},
+        {"symmetric 1e308",
+         {-1e308, 0, 1e308, -1},
          {F({8, 384, 240, 384}), F({264, 384, 240, 0}), F({520, 384, 240, -384}), F({776, 384, 240, 0})}},
         {"symmetric largest double", {kMax, -kMax}, {F({16, 384, 480, -384}), F({528, 384, 480, 384})}},
     };
@@ -89,10 +93,10 @@ TEST_F(BarChartTest, HugeFiniteValuesAreDrawn) {
 TEST_F(BarChartTest, XPositionsAreSummedInDoublePrecision) {
     addValues(chart, "/a", {0.5, 1, 0.25, 0.75, 0.125, 1, 0});
     const float w = 137.142868f;
-    EXPECT_EQ(bars(), (std::vector<std::vector<float>>{
-                          F({4.57142878f, 768, w, -384}), F({150.857147f, 768, w, -768}), F({297.142883f, 768, w, -192}),
-                          F({443.428589f, 768, w, -576}), F({589.714294f, 768, w, -96}), F({736.000061f, 768, w, -768}),
-                          F({882.285767f, 768, w, 0})}));
+    EXPECT_EQ(bars(), (std::vector<std::vector<float>>{F({4.57142878f, 768, w, -384}), F({150.857147f, 768, w, -768}),
+                                                       F({297.142883f, 768, w, -192}), F({443.428589f, 768, w, -576}),
+                                                       F({589.714294f, 768, w, -96}), F({736.000061f, 768, w, -768}),
+                                                       F({882.285767f, 768, w, 0})}));
 }
 
 TEST_F(BarChartTest, ZeroLineLiesOverTheBars) {

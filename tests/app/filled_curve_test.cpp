@@ -17,6 +17,7 @@ struct CurveCase {
     float y0;
 };
 
+// clang-format off
 const CurveCase kCurveCases[] = {
     {"plain", {0, 0, 100, 50}, {0.5, 1.0}, 0, 1, {{0, 50}, {0, 25}, {25, 25}, {75, 0}, {100, 0}, {100, 50}}, false, 50},
     {"symmetric", {0, 100, 200, 80}, {-1, 2}, -1, 2,
@@ -40,6 +41,7 @@ const CurveCase kCurveCases[] = {
     {"symmetric largest double", {0, 100, 200, 80}, {kMax, -kMax, kMax / 2, 0}, -1, kMax,
      {{0, 140}, {0, 100}, {25, 100}, {75, 180}, {125, 120}, {175, 140}, {200, 140}, {200, 140}}, true, 140},
 };
+// clang-format on
 
 class FilledCurveTest : public RecordingTest {
 protected:

@@ -25,11 +25,7 @@ TEST(DataContainerTest, UpdateMinMaxOnlyWidens) {
         double minimum, maximum;
     };
     const Step steps[] = {
-        {{0.2, -0.7}, -0.7, 1.0},
-        {{5, -8}, -8, 8},
-        {{0.1}, -8, 8},
-        {{}, -8, 8},
-        {{-3, 12, 4}, -8, 12},
+        {{0.2, -0.7}, -0.7, 1.0}, {{5, -8}, -8, 8}, {{0.1}, -8, 8}, {{}, -8, 8}, {{-3, 12, 4}, -8, 12},
     };
     Vec d;
     for (const auto& s : steps) {
@@ -60,8 +56,8 @@ TEST(DataContainerTest, OneValueRule) {
 // A NaN in a list is passed over: it must not hide the numbers beside it, wherever it stands.
 TEST(DataContainerTest, UpdateMinMaxPassesOverNaN) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (const auto& samples : {std::vector<double>{nan, 5, -3}, std::vector<double>{5, nan, -3},
-                                std::vector<double>{5, -3, nan}}) {
+    for (const auto& samples :
+         {std::vector<double>{nan, 5, -3}, std::vector<double>{5, nan, -3}, std::vector<double>{5, -3, nan}}) {
         Vec d;
         d.samples = samples;
         d.updateMinMax();
@@ -83,8 +79,8 @@ TEST_F(DrawTextLabelTest, BoxAndTextPositions) {
         ofVec2f position;
         TextAlignment alignment;
         bool above;
-        std::vector<float> box;   // x, y, width, height as handed to the renderer
-        std::vector<float> text_; // x, baseline
+        std::vector<float> box;    // x, y, width, height as handed to the renderer
+        std::vector<float> text_;  // x, baseline
     };
     const Case cases[] = {
         {"abc", {100, 50}, CENTER, false, F({86, 64, 28, -12}), F({88, 62})},

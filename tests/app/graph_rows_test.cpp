@@ -84,13 +84,13 @@ TEST_F(GraphRowsTest, RowHeightsAndSeparators) {
         {{0, 0, 1024, 768}, 1, F({768})},
         {{0, 0, 1024, 768}, 5, F({153, 306, 459, 612, 765})},  // the last 3 px stay empty
         {{0, 0, 300, 100}, 3, F({33, 66, 99})},
-        {{10, 20, 300, 100}, 3, F({33, 66, 99})},  // below the area's top
-        {{0, 0, 100, 70000}, 1, F({4464})},            // 70000 mod 65536
-        {{0, 0, 100, 80000}, 2, F({40000, 14464})},    // the row top wraps at 65536
-        {{0, 0, 100, nan}, 2, F({0, 0})},              // NaN quotient: height 0
-        {{0, 0, 100, 1e10f}, 1, F({0})},               // beyond int32: height 0
-        {{0, 0, 100, -30}, 1, F({65506})},             // -30 as an unsigned 16-bit number
-        {{0, 0, 100, 2}, 3, F({0, 0, 0})},             // rows thinner than a pixel
+        {{10, 20, 300, 100}, 3, F({33, 66, 99})},    // below the area's top
+        {{0, 0, 100, 70000}, 1, F({4464})},          // 70000 mod 65536
+        {{0, 0, 100, 80000}, 2, F({40000, 14464})},  // the row top wraps at 65536
+        {{0, 0, 100, nan}, 2, F({0, 0})},            // NaN quotient: height 0
+        {{0, 0, 100, 1e10f}, 1, F({0})},             // beyond int32: height 0
+        {{0, 0, 100, -30}, 1, F({65506})},           // -30 as an unsigned 16-bit number
+        {{0, 0, 100, 2}, 3, F({0, 0, 0})},           // rows thinner than a pixel
     };
     for (const auto& c : cases) {
         state.area = c.area;
@@ -123,13 +123,8 @@ TEST_F(GraphRowsTest, ScaleLabels) {
         std::string top, bottom;
     };
     const Case cases[] = {
-        {{}, "1", "0"},
-        {{0.5}, "1", "0"},
-        {{0.2, -0.7}, "1", "-1"},
-        {{2.5}, "2.5", "0"},
-        {{5, -8}, "8", "-8"},
-        {{1.5e6}, "1.5e+06", "0"},
-        {{1234567}, "1.23457e+06", "0"},
+        {{}, "1", "0"},       {{0.5}, "1", "0"},         {{0.2, -0.7}, "1", "-1"},        {{2.5}, "2.5", "0"},
+        {{5, -8}, "8", "-8"}, {{1.5e6}, "1.5e+06", "0"}, {{1234567}, "1.23457e+06", "0"},
     };
     state.area = ofRectangle(0, 0, 1024, 768);
     for (const auto& c : cases) {

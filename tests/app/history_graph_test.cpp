@@ -34,9 +34,9 @@ TEST_F(HistoryGraphTest, NewSubGraphStartsFullWithZerosBehindItsValues) {
     ASSERT_EQ(shapes.size(), 1u);
     ASSERT_EQ(shapes[0].vertices.size(), 255u + 4u);
     EXPECT_EQ(shapes[0].vertices[0], ofVec2f(0, 50));
-    EXPECT_EQ(shapes[0].vertices[1], ofVec2f(0, 40));   // 0.2 of the upper half
-    EXPECT_EQ(shapes[0].vertices[2], ofVec2f(2, 40));   // the centre of the first 4 px slot
-    EXPECT_EQ(shapes[0].vertices[3], ofVec2f(6, 85));   // -0.7
+    EXPECT_EQ(shapes[0].vertices[1], ofVec2f(0, 40));  // 0.2 of the upper half
+    EXPECT_EQ(shapes[0].vertices[2], ofVec2f(2, 40));  // the centre of the first 4 px slot
+    EXPECT_EQ(shapes[0].vertices[3], ofVec2f(6, 85));  // -0.7
     EXPECT_EQ(shapes[0].vertices[257], ofVec2f(1020, 50));
     EXPECT_EQ(callsOf(ofRecordedCall::LINE)[1].args, F({0, 50, 1020, 50}));  // the zero line
 }
@@ -52,10 +52,10 @@ TEST_F(HistoryGraphTest, LengthAfterEachMessage) {
         {8, {1, 2}, {1, 2, 0, 0, 0, 0, 0}},
         {8, {3, 4}, {3, 4, 1, 2, 0, 0, 0}},
         {8, std::vector<double>(8, 9.0), {3, 4, 1, 2, 0, 0, 0}},  // N values: dropped whole
-        {8, {}, {3, 4, 1, 2, 0, 0, 0}},                         // nothing to enter
-        {4, {}, {3, 4, 1}},                                     // a lowered size cuts at the next message
+        {8, {}, {3, 4, 1, 2, 0, 0, 0}},                           // nothing to enter
+        {4, {}, {3, 4, 1}},                                       // a lowered size cuts at the next message
         {4, {5}, {5, 3, 4}},
-        {6, {6}, {6, 5, 3, 4}},                                 // a raised size grows with no zeros
+        {6, {6}, {6, 5, 3, 4}},  // a raised size grows with no zeros
         {6, {7}, {7, 6, 5, 3, 4}},
         {6, {8}, {8, 7, 6, 5, 3}},
         {6, {9, 10, 11, 12, 13}, {9, 10, 11, 12, 13}},

@@ -60,8 +60,8 @@ TEST_F(NonFiniteTest, InfinityMakesTheScaleInfinite) {
         for (int i = 0; i < 20; ++i) addValues(*g, "/sweep", {i % 2 ? kInf : -kInf});
         EXPECT_EQ(g->getNumSubGraphs(), 3u) << kind.name;
         expectAllRowsDrawn(*g, kind.name);
-        EXPECT_EQ(texts(), (std::vector<std::string>{"/inf", "inf", "0", "/minf", "inf", "-inf", "/sweep", "inf",
-                                                     "-inf"}))
+        EXPECT_EQ(texts(),
+                  (std::vector<std::string>{"/inf", "inf", "0", "/minf", "inf", "-inf", "/sweep", "inf", "-inf"}))
             << kind.name;
         // On a scale of 0 to infinity a finite value maps to the baseline: the history kinds' "/inf" row
         // holds zeros behind its infinity, so its curve ends on the baseline (y 256 in a row 256 high).

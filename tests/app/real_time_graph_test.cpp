@@ -5,8 +5,8 @@ namespace {
 
 TEST(RealTimeGraphTest, KeepsACopyOfTheLatestMessageOnly) {
     Graph::GraphState state;
-    for (RealTimeGraph* g : {static_cast<RealTimeGraph*>(new BarChart(&state)),
-                             static_cast<RealTimeGraph*>(new LineGraph(&state))}) {
+    for (RealTimeGraph* g :
+         {static_cast<RealTimeGraph*>(new BarChart(&state)), static_cast<RealTimeGraph*>(new LineGraph(&state))}) {
         std::vector<double> values{1, 2, 3};
         g->addData("/a", values);
         values[0] = 99;  // the caller's list is not held on to

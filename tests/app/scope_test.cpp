@@ -53,8 +53,8 @@ TEST_F(ScopeTest, DrawsTheBufferInStorageOrderWithTheZeroLine) {
     const auto d = draws();
     ASSERT_EQ(d.size(), 1u + 1u + 1u + 7u);
     EXPECT_EQ(d[0].style.color, kWhite);
-    EXPECT_EQ(d[1].vertices, (std::vector<ofVec2f>{{0, 30}, {0, 60}, {5, 60}, {15, 0}, {25, 30}, {35, 30}, {40, 30},
-                                                    {40, 30}}));
+    EXPECT_EQ(d[1].vertices,
+              (std::vector<ofVec2f>{{0, 30}, {0, 60}, {5, 60}, {15, 0}, {25, 30}, {35, 30}, {40, 30}, {40, 30}}));
     EXPECT_EQ(d[2].args, F({0, 30, 40, 30}));
     EXPECT_EQ(d[2].style.color, kZeroLineColor);
     EXPECT_EQ(texts(), (std::vector<std::string>{"/a", "3", "-3"}));

@@ -26,8 +26,8 @@ bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 TEST(ValueScale, FiniteForEveryFiniteValueAndUnchangedWhereItWasFinite) {
     // Maxima around the limits: 2.3e305 overflows the plain scale of a 768 px row, half the largest double
     // overflows maximum - in on the symmetric one.
-    const double maxima[] = {1, 1.5, 1e10, 1e300, 2.2e305, 2.4e305, 9e307,
-                             kMax / 2, std::nextafter(kMax / 2, kMax), 1e308, kMax};
+    const double maxima[] = {1,     1.5, 1e10, 1e300, 2.2e305, 2.4e305, 9e307, kMax / 2, std::nextafter(kMax / 2, kMax),
+                             1e308, kMax};
     const float heights[] = {0, 1, 30, 80, 768, 65535};
     std::mt19937_64 random(15);
     std::uniform_real_distribution<double> fraction(-1.0, 1.0);

@@ -48,8 +48,8 @@ protected:
 
 TEST_F(VisualizationTest, RouteKeys) {
     const std::pair<const char*, const char*> cases[] = {
-        {"/accel/xy", "/accel"}, {"/a/b/c", "/a"}, {"/accel", "/accel"}, {"/", "/"},
-        {"//x", "/"},            {"/a/", "/a"},    {"abc/def", "abc"},   {"a", "a"},
+        {"/accel/xy", "/accel"}, {"/a/b/c", "/a"},   {"/accel", "/accel"}, {"/", "/"}, {"//x", "/"},
+        {"/a/", "/a"},           {"abc/def", "abc"}, {"a", "a"},
     };
     for (const auto& [address, key] : cases) {
         std::string a = address;

@@ -117,7 +117,8 @@ TEST_F(VisualizerTest, SplittingNamesSubGraphsByValueIndex) {
         {true, {0.2, -0.7}, {"/accel/xy0", "/accel/xy1"}},
         {true, {0.5}, {"/accel/xy"}},
         {true, {}, {"/accel/xy"}},
-        {true, std::vector<double>(12, 1.0),
+        {true,
+         std::vector<double>(12, 1.0),
          {"/accel/xy0", "/accel/xy1", "/accel/xy10", "/accel/xy11", "/accel/xy2", "/accel/xy3", "/accel/xy4",
           "/accel/xy5", "/accel/xy6", "/accel/xy7", "/accel/xy8", "/accel/xy9"}},
     };
@@ -137,8 +138,7 @@ TEST_F(VisualizerTest, SplittingNamesSubGraphsByValueIndex) {
 
 TEST_F(VisualizerTest, SplitValuesGoOneByOne) {
     VexloVisualizer p;
-    p.setup("/accel", VexloVisualizer::LINE_GRAPH_HISTORY, 256, Graph::STACKED_ROWS, true,
-            ofRectangle(0, 0, 100, 100));
+    p.setup("/accel", VexloVisualizer::LINE_GRAPH_HISTORY, 256, Graph::STACKED_ROWS, true, ofRectangle(0, 0, 100, 100));
     std::vector<double> values{0.2, -0.7};
     p.addData("/accel/xy", values);
     auto* h = dynamic_cast<const HistoryGraph*>(p.getGraph());

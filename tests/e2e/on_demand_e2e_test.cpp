@@ -64,9 +64,7 @@ public:
     }
 
     bool ok() const { return !window_.empty(); }
-    std::string problem() const {
-        return xvfb_.ok() ? (process_ ? process_->errors() : "not started") : xvfb_.error();
-    }
+    std::string problem() const { return xvfb_.ok() ? (process_ ? process_->errors() : "not started") : xvfb_.error(); }
     const std::string& display() const { return xvfb_.display(); }
     const std::string& window() const { return window_; }
 
@@ -170,8 +168,7 @@ TEST(OnDemandViewer, MessageKeyClickResizeAndExposeReachThePictureWhileIdle) {
     std::this_thread::sleep_for(kIdle);
 
     ASSERT_EQ(viewer.click(5, 25), 0);  // the route-key toggle opens the menu
-    EXPECT_TRUE(viewer.waitFor([](const RgbImage& img) { return near(img.at(300, 10), kHeaderBand, 8); }))
-        << "a click";
+    EXPECT_TRUE(viewer.waitFor([](const RgbImage& img) { return near(img.at(300, 10), kHeaderBand, 8); })) << "a click";
     std::this_thread::sleep_for(kIdle);
 
     {
@@ -210,7 +207,7 @@ std::vector<RgbImage> playScript(Viewer& viewer) {
     step(viewer.xdo({"key", "h"}) == 0);
     step(viewer.xdo({"windowsize", "--sync", viewer.window(), "800", "600"}) == 0);
     step(viewer.xdo({"windowsize", "--sync", viewer.window(), "1024", "700"}) == 0);
-    step(viewer.click(5, 25) == 0);  // /a's menu closes
+    step(viewer.click(5, 25) == 0);                                            // /a's menu closes
     step(viewer.xdo({"mousemove", "--sync", "600", "650", "key", "c"}) == 0);  // every panel deleted
     step(Viewer::send({"/c/x", "fff", "1", "2", "3"}) == 0);
     return pictures;

@@ -50,7 +50,9 @@ long socketDrops() {
     return -1;
 }
 
-Bytes be32(std::uint32_t v) { return {Bytes::value_type(v >> 24), Bytes::value_type(v >> 16), Bytes::value_type(v >> 8), Bytes::value_type(v)}; }
+Bytes be32(std::uint32_t v) {
+    return {Bytes::value_type(v >> 24), Bytes::value_type(v >> 16), Bytes::value_type(v >> 8), Bytes::value_type(v)};
+}
 
 // Well-formed datagrams with arguments of every OSC type, arrays, nil, bundles in bundles, and the empty
 // address. Nil and the array markers are left out of their message with one log line each.
@@ -62,12 +64,26 @@ std::vector<Bytes> goodDatagrams(int i) {
     return {
         OscEncoder("/soak/f").f(v).bytes(),
         OscEncoder("/soak/mixed").i(i).h(i * 1000LL).f(v).d(v * 2.0).bytes(),
-        OscEncoder("/soak/other").s("text").arg('S', str4).arg('c', be32('x')).arg('m', be32(0x90407f00))
-            .tag('T').tag('F').tag('I').blob({1, 2, 3}).arg('t', Bytes(8, 1)).arg('r', be32(0xff0000ff))
-            .tag('N').tag('[').f(v).i(i).tag(']').bytes(),
+        OscEncoder("/soak/other")
+            .s("text")
+            .arg('S', str4)
+            .arg('c', be32('x'))
+            .arg('m', be32(0x90407f00))
+            .tag('T')
+            .tag('F')
+            .tag('I')
+            .blob({1, 2, 3})
+            .arg('t', Bytes(8, 1))
+            .arg('r', be32(0xff0000ff))
+            .tag('N')
+            .tag('[')
+            .f(v)
+            .i(i)
+            .tag(']')
+            .bytes(),
         OscEncoder("/soak/split/xyz").f(v).f(-v).f(v * v).bytes(),
-        OscEncoder::bundle({OscEncoder("/soak/b/x").f(v).bytes(),
-                            OscEncoder::bundle({OscEncoder("/soak/b/y").i(i).bytes()})}),
+        OscEncoder::bundle(
+            {OscEncoder("/soak/b/x").f(v).bytes(), OscEncoder::bundle({OscEncoder("/soak/b/y").i(i).bytes()})}),
         OscEncoder("").f(v).bytes(),
         OscEncoder("/soak/empty").bytes(),
         OscEncoder(std::string("/soak/\xC3\xA9")).f(v).bytes(),
@@ -102,9 +118,12 @@ bool ownLeak(const std::string& err) {
     std::istringstream lines(err);
     bool inLeak = false;
     for (std::string line; std::getline(lines, line);) {
-        if (line.find("leak of") != std::string::npos) inLeak = true;
-        else if (line.empty()) inLeak = false;
-        else if (inLeak && line.find(VEXLO_SOURCE_DIR) != std::string::npos) return true;
+        if (line.find("leak of") != std::string::npos)
+            inLeak = true;
+        else if (line.empty())
+            inLeak = false;
+        else if (inLeak && line.find(VEXLO_SOURCE_DIR) != std::string::npos)
+            return true;
     }
     return false;
 }
@@ -122,7 +141,6 @@ TEST(Soak, TwoMinutesOfTrafficInputAndResizes) {
                         {display, "ASAN_OPTIONS=quarantine_size_mb=8:detect_leaks=1", "LSAN_OPTIONS=exitcode=0"});
     ASSERT_TRUE(viewer.started());
     ASSERT_EQ(runCommand({"xdotool", "search", "--sync", "--name", "^vexlo$"}, {display}, 30s), 0) << viewer.errors();
-    
 
     std::atomic<bool> stop{false};
     std::atomic<long> goodSent{0}, malformedSent{0}, markerLines{0};
@@ -144,9 +162,15 @@ TEST(Soak, TwoMinutesOfTrafficInputAndResizes) {
     });
 
     const std::vector<std::vector<std::string>> actions = {
-        {"key", "h"}, {"key", "h"}, {"mousemove", "5", "25", "click", "1"}, {"mousemove", "205", "44", "click", "1"},
-        {"mousemove", "205", "101", "click", "1"}, {"mousemove", "205", "139", "click", "1"}, {"key", "c"},
-        {"windowsize", "WINDOW", "800", "600"}, {"mousemove", "5", "25", "click", "1"},
+        {"key", "h"},
+        {"key", "h"},
+        {"mousemove", "5", "25", "click", "1"},
+        {"mousemove", "205", "44", "click", "1"},
+        {"mousemove", "205", "101", "click", "1"},
+        {"mousemove", "205", "139", "click", "1"},
+        {"key", "c"},
+        {"windowsize", "WINDOW", "800", "600"},
+        {"mousemove", "5", "25", "click", "1"},
         {"windowsize", "WINDOW", "1024", "768"},
     };
     std::string window;
@@ -189,10 +213,12 @@ TEST(Soak, TwoMinutesOfTrafficInputAndResizes) {
     std::istringstream lines(err);
     for (std::string line; std::getline(lines, line);) {
         long n = 0;
-        if (line.find("dropped datagram") != std::string::npos) ++dropLines;
+        if (line.find("dropped datagram") != std::string::npos)
+            ++dropLines;
         else if (std::sscanf(line.c_str(), "[ error ] ofxOscReceiver: dropped %ld more ill-formed datagrams", &n) == 1)
             summarised += n;
-        else if (line.rfind("[", 0) == 0) ++otherLines;  // any other log line
+        else if (line.rfind("[", 0) == 0)
+            ++otherLines;  // any other log line
     }
     EXPECT_EQ(dropLines + summarised, malformedSent.load());
     EXPECT_LE(dropLines, (seconds + 2) * kIllFormedLinesPerSecond);

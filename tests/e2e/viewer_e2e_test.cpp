@@ -101,7 +101,9 @@ protected:
         return n;
     }
 
-    void click(int x, int y) { ASSERT_EQ(xdo({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"}), 0); }
+    void click(int x, int y) {
+        ASSERT_EQ(xdo({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"}), 0);
+    }
 
     vexlo_test::XvfbSession xvfb{1024, 768, false};
     std::unique_ptr<ChildProcess> viewer;
@@ -133,9 +135,9 @@ TEST_F(ViewerTest, TwoRouteKeysStackedBySubGraphCount) {
 TEST_F(ViewerTest, BarChartChosenFromTheMenu) {
     send({"/accel/x", "f", "0.5"});
     ASSERT_TRUE(waitFor([&](const RgbImage& img) { return near(img.at(1, 700), kGreen); }));
-    click(5, 25);    // the route-key toggle's check box opens the menu to its right
+    click(5, 25);                        // the route-key toggle's check box opens the menu to its right
     std::this_thread::sleep_for(200ms);  // the next frame reads the toggle and shows the menu
-    click(205, 44);  // the check box of "Bar Chart", the menu's second entry
+    click(205, 44);                      // the check box of "Bar Chart", the menu's second entry
     std::this_thread::sleep_for(200ms);  // the next frame replaces the graph with an empty bar chart
     send({"/accel/x", "f", "0.5"});
     // One bar 960 px wide from x 32, from the bottom up to the middle.

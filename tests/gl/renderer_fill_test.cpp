@@ -105,7 +105,8 @@ std::vector<Shape> shapes() {
     }
     s.push_back({"pentagram", star});
     // Values above and below the baseline: the fill must lie on both sides of every crossing.
-    s.push_back({"crossing curve", filledCurve(10.2f, 700.0f, 300.3f, {250.1f, 360.7f, 200.2f, 300.9f, 340.6f, 260.4f})});
+    s.push_back(
+        {"crossing curve", filledCurve(10.2f, 700.0f, 300.3f, {250.1f, 360.7f, 200.2f, 300.9f, 340.6f, 260.4f})});
     return s;
 }
 

@@ -52,9 +52,8 @@ TEST_F(PrimitivesTest, LinesLightTheRowsOfTheirWidth) {
         std::set<int> rows;
     };
     const Case cases[] = {
-        {100.0f, 1.0f, {100}},          {100.5f, 1.0f, {100}},
-        {140.0f, 1.25f, {139, 140}},   {153.0f, 2.0f, {152, 153}},
-        {300.0f, 3.0f, {299, 300, 301}}, {765.0f, 2.0f, {764, 765}},
+        {100.0f, 1.0f, {100}},      {100.5f, 1.0f, {100}},           {140.0f, 1.25f, {139, 140}},
+        {153.0f, 2.0f, {152, 153}}, {300.0f, 3.0f, {299, 300, 301}}, {765.0f, 2.0f, {764, 765}},
     };
     for (const Case& c : cases) {
         const RgbImage img = gWindow->frame([&] {
@@ -83,8 +82,8 @@ TEST_F(PrimitivesTest, RectangleWithNegativeHeightExtendsUpward) {
         ofSetColor(0, 255, 0);
         ofDrawRectangle(10, 100, 20, -30);
     });
-    EXPECT_EQ(litRows(img, 15), (std::set<int>{70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87,
-                                               88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 98, 99}));
+    EXPECT_EQ(litRows(img, 15), (std::set<int>{70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84,
+                                               85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 98, 99}));
     std::set<int> cols;
     for (int x = 10; x < 30; ++x) cols.insert(x);
     EXPECT_EQ(litColumns(img, 85), cols);
@@ -209,13 +208,13 @@ TEST_F(PrimitivesTest, PathFillsAndOutlinesWithoutChangingTheStyle) {
         ofSetLineWidth(5);
         path.draw();
     });
-    EXPECT_EQ(img.at(125, 120), 0x0000c8u);        // inside
-    EXPECT_EQ(img.at(125, 99), 0xff0000u);         // top border, 1 px each side of y 100
+    EXPECT_EQ(img.at(125, 120), 0x0000c8u);  // inside
+    EXPECT_EQ(img.at(125, 99), 0xff0000u);   // top border, 1 px each side of y 100
     EXPECT_EQ(img.at(125, 100), 0xff0000u);
     EXPECT_EQ(img.at(125, 98), 0x000000u);
-    EXPECT_EQ(img.at(99, 120), 0xff0000u);         // left border
-    EXPECT_EQ(img.at(150, 139), 0xff0000u);        // right border
-    EXPECT_EQ(img.at(99, 99), 0xff0000u);          // corners closed
+    EXPECT_EQ(img.at(99, 120), 0xff0000u);   // left border
+    EXPECT_EQ(img.at(150, 139), 0xff0000u);  // right border
+    EXPECT_EQ(img.at(99, 99), 0xff0000u);    // corners closed
     EXPECT_EQ(img.at(150, 140), 0xff0000u);
     EXPECT_EQ(ofGetStyle().color, ofColor(1, 2, 3, 255));
     EXPECT_EQ(ofGetStyle().lineWidth, 5.0f);
@@ -319,7 +318,7 @@ TEST_F(PrimitivesTest, OverlappingPrimitivesKeepTheirOrderAcrossBatches) {
     EXPECT_EQ(img.at(50, 190), 0x0000ffu);
     EXPECT_EQ(img.at(50, 120), 0xff0000u);
     EXPECT_EQ(img.at(405, 105), 0x00ffffu);  // the rectangle over the glyphs
-    bool glyphPixel = false;                  // the glyphs right of it still drawn, and those below it
+    bool glyphPixel = false;                 // the glyphs right of it still drawn, and those below it
     for (int x = 412; x < 432; ++x)
         for (int y = 100; y < 114; ++y) glyphPixel = glyphPixel || img.at(x, y) == 0xffffffu;
     EXPECT_TRUE(glyphPixel);
@@ -327,8 +326,8 @@ TEST_F(PrimitivesTest, OverlappingPrimitivesKeepTheirOrderAcrossBatches) {
     for (int x = 400; x < 412; ++x)
         for (int y = 120; y < 134; ++y) glyphPixel = glyphPixel || img.at(x, y) == 0xffffffu;
     EXPECT_TRUE(glyphPixel);
-    EXPECT_EQ(img.at(50, 290), 0x8080ffu);   // translucent white over the second curve
-    EXPECT_EQ(img.at(50, 310), 0x808080u);   // and over the background
+    EXPECT_EQ(img.at(50, 290), 0x8080ffu);  // translucent white over the second curve
+    EXPECT_EQ(img.at(50, 310), 0x808080u);  // and over the background
     EXPECT_EQ(img.at(50, 650), 0xff00ffu);
 }
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <functional>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,9 +37,9 @@ public:
     ScriptedApp(Record& r, int endFrame, int status) : r_(r), endFrame_(endFrame), status_(status) {}
     ~ScriptedApp() override { r_.deleted = true; }
 
-    std::function<void(int)> onFrame;     // called in update with the frame number
+    std::function<void(int)> onFrame;  // called in update with the frame number
     bool exitInSetup = false;
-    bool drawEveryFrame = false;          // asks for a draw in every update
+    bool drawEveryFrame = false;  // asks for a draw in every update
 
     void setup() override {
         r_.calls.push_back("setup");
@@ -98,8 +98,10 @@ int countOf(const std::vector<std::string>& v, const std::string& s) {
 std::vector<bool> drawnFrames(const std::vector<std::string>& calls) {
     std::vector<bool> drawn;
     for (const std::string& c : calls) {
-        if (c == "update") drawn.push_back(false);
-        else if (c == "draw" && !drawn.empty()) drawn.back() = true;
+        if (c == "update")
+            drawn.push_back(false);
+        else if (c == "draw" && !drawn.empty())
+            drawn.back() = true;
     }
     return drawn;
 }
@@ -209,8 +211,9 @@ TEST_F(RunnerTest, XInputReachesTheAppAndEscapeEnds) {
     auto* app = new ScriptedApp(r, 600, 5);  // ends itself after 10 s should Escape never arrive
     app->onFrame = [](int frame) {
         if (frame == 20)
-            (void)!std::system("xdotool mousemove 100 100 key c h shift+c shift+h mousedown 1 mousemove 140 120 "
-                               "mouseup 1 >/dev/null 2>&1");
+            (void)!std::system(
+                "xdotool mousemove 100 100 key c h shift+c shift+h mousedown 1 mousemove 140 120 "
+                "mouseup 1 >/dev/null 2>&1");
         if (frame == 30) (void)!std::system("xdotool search --name vexlo windowsize 800 600 >/dev/null 2>&1");
         if (frame == 40) (void)!std::system("xdotool key Escape >/dev/null 2>&1");
     };

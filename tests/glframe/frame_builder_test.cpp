@@ -113,8 +113,8 @@ TEST_F(FrameBuilderTest, FrameIsOneChunkThatStartsWithTheClear) {
         float scale;
         int fbWidth, fbHeight;
     };
-    for (const Case& c : {Case{1, 1024, 768}, Case{2, 2048, 1536}, Case{1.5f, 1536, 1152}, Case{0, 1024, 768},
-                          Case{-1, 1024, 768}}) {
+    for (const Case& c :
+         {Case{1, 1024, 768}, Case{2, 2048, 1536}, Case{1.5f, 1536, 1152}, Case{0, 1024, 768}, Case{-1, 1024, 768}}) {
         SCOPED_TRACE(c.scale);
         frame.setPixelScale(c.scale);
         style.bgColor = ofColor(10, 20, 30);
@@ -144,6 +144,7 @@ TEST_F(FrameBuilderTest, PrimitiveJoinsAnEarlierBatchOnlyOverWhatItDoesNotOverla
         void (*draw)(FrameBuilderTest&);
         std::vector<Shape> batches;
     };
+    // clang-format off
     const Case cases[] = {
         {"same state, apart", [](FrameBuilderTest& t) { t.rect(0, 0, 10, 10); t.rect(100, 0, 10, 10); },
          {{DRAW, PLAIN, ALPHA, 12}}},
@@ -190,6 +191,7 @@ TEST_F(FrameBuilderTest, PrimitiveJoinsAnEarlierBatchOnlyOverWhatItDoesNotOverla
          [](FrameBuilderTest& t) { t.rect(0, 0, 10, 10); t.rect(kNaN, 0, 10, 10, ADD); t.rect(500, 500, 10, 10); },
          {{DRAW, PLAIN, ALPHA, 6}, {DRAW, PLAIN, ADD, 6}, {DRAW, PLAIN, ALPHA, 6}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(shapes(frameOf(c.draw)), c.batches);
@@ -205,8 +207,10 @@ TEST_F(FrameBuilderTest, MergeLooksBackOverEightBatches) {
                                      OF_BLENDMODE_SCREEN, OF_BLENDMODE_DISABLED};
         for (int i = 0; i < count; ++i) {
             const float x = 100.0f + 50.0f * i;
-            if (i < 5) rect(x, 0, 10, 10, modes[i]);
-            else text("a", x, 20, modes[i - 5]);
+            if (i < 5)
+                rect(x, 0, 10, 10, modes[i]);
+            else
+                text("a", x, 20, modes[i - 5]);
         }
     };
     for (int between : {7, 8}) {
@@ -323,6 +327,7 @@ TEST_F(FrameBuilderTest, PolygonTakesThePathItsOutlineAllows) {
         Path path;
         std::vector<Shape> batches;
     };
+    // clang-format off
     const Case cases[] = {
         {"short curve", curve(5), Path::AUTO, {{DRAW, PLAIN, ALPHA, 4 * 6}}},
         {"long curve", curve(32), Path::AUTO, {{DRAW, MASKED, ALPHA, 6}}},
@@ -344,6 +349,7 @@ TEST_F(FrameBuilderTest, PolygonTakesThePathItsOutlineAllows) {
         {"one height", {{0, 50}, {50, 50}, {100, 50}}, Path::AUTO, {}},
         {"two vertices", {{0, 50}, {50, 60}}, Path::AUTO, {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         frame.setPolygonPath(c.path);
@@ -498,6 +504,7 @@ TEST_F(FrameBuilderTest, TextMakesQuadsOnlyForCellsInTheWindow) {
         std::size_t glyphs;
         float firstX;  // of the first quad
     };
+    // clang-format off
     const Case cases[] = {
         {"inside", "Hello", 10, 20, 5, 10},
         {"bytes not drawn", "a\tb\x80", 10, 20, 2, 10},
@@ -510,6 +517,7 @@ TEST_F(FrameBuilderTest, TextMakesQuadsOnlyForCellsInTheWindow) {
         {"runs far right", std::string(10000, 'x'), 0, 20, kWidth / 8 + 1, 0},
         {"x not a number", "abc", kNaN, 20, 0, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         begin();
@@ -533,10 +541,10 @@ TEST_F(FrameBuilderTest, TextMakesQuadsOnlyForCellsInTheWindow) {
 TEST_F(FrameBuilderTest, MeshDropsTrianglesOutsideTheWindow) {
     ofMesh mesh;
     mesh.setMode(OF_PRIMITIVE_TRIANGLES);
-    for (const ofVec3f& v : {ofVec3f(10, 10, 0), ofVec3f(20, 10, 0), ofVec3f(10, 20, 0),        // inside
-                             ofVec3f(-30, 10, 0), ofVec3f(-20, 10, 0), ofVec3f(-25, 20, 0),     // left
-                             ofVec3f(-5, 10, 0), ofVec3f(5, 10, 0), ofVec3f(0, 20, 0),          // across the edge
-                             ofVec3f(10, 800, 0), ofVec3f(20, 800, 0), ofVec3f(10, 900, 0),     // below
+    for (const ofVec3f& v : {ofVec3f(10, 10, 0), ofVec3f(20, 10, 0), ofVec3f(10, 20, 0),         // inside
+                             ofVec3f(-30, 10, 0), ofVec3f(-20, 10, 0), ofVec3f(-25, 20, 0),      // left
+                             ofVec3f(-5, 10, 0), ofVec3f(5, 10, 0), ofVec3f(0, 20, 0),           // across the edge
+                             ofVec3f(10, 800, 0), ofVec3f(20, 800, 0), ofVec3f(10, 900, 0),      // below
                              ofVec3f(kNaN, 10, 0), ofVec3f(2000, 10, 0), ofVec3f(2000, 20, 0)})  // right, but NaN
         mesh.addVertex(v);
     for (int i = 0; i < 15; ++i) mesh.addTexCoord({1, 2});
@@ -591,7 +599,8 @@ TEST_F(FrameBuilderTest, LinesAndOutlinesAreQuadsOfTheLineWidth) {
     double area = 0;
     for (std::size_t i = 0; i < vs.size(); i += 3)
         area += std::abs((vs[i + 1].x - vs[i].x) * (vs[i + 2].y - vs[i].y) -
-                         (vs[i + 2].x - vs[i].x) * (vs[i + 1].y - vs[i].y)) / 2;
+                         (vs[i + 2].x - vs[i].x) * (vs[i + 1].y - vs[i].y)) /
+                2;
     EXPECT_DOUBLE_EQ(area, 54.0 * 34 - 46.0 * 26);  // the ring between the outer and inner edges, once
 }
 

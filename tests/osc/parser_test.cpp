@@ -50,8 +50,12 @@ TEST(OscParser, EveryTypeTagArrivesWithItsValue) {
 
 TEST(OscParser, SpecialFloatsAndExtremeIntegersKeepTheirBits) {
     OscBytes b;
-    b.str("/x").str(",ifdh").i32(INT32_MIN).f32(std::numeric_limits<float>::infinity())
-        .f64(std::nan("")).i64(INT64_MAX);
+    b.str("/x")
+        .str(",ifdh")
+        .i32(INT32_MIN)
+        .f32(std::numeric_limits<float>::infinity())
+        .f64(std::nan(""))
+        .i64(INT64_MAX);
     std::vector<ofxOscMessage> out;
     ASSERT_TRUE(parse(b, out).ok());
     EXPECT_EQ(out[0].getArgAsInt32(0), INT32_MIN);
@@ -257,23 +261,22 @@ TEST(OscParser, MalformedDatagramsAreRejectedWholeWithTheirFault) {
         {"blob longer than datagram", OscBytes().str("/a").str(",b").i32(8).i32(0), E::badBlobSize, 8},
         {"blob size negative", OscBytes().str("/a").str(",b").i32(-4).i32(0), E::badBlobSize, 8},
         {"blob size huge", OscBytes().str("/a").str(",b").i32(INT32_MAX).i32(0), E::badBlobSize, 8},
-        {"blob padding missing at the end", OscBytes().str("/a").str(",b").i32(3).raw("abc"),
-         E::sizeNotMultipleOfFour, 15},
+        {"blob padding missing at the end", OscBytes().str("/a").str(",b").i32(3).raw("abc"), E::sizeNotMultipleOfFour,
+         15},
         {"blob padding non-zero", OscBytes().str("/a").str(",b").i32(3).raw("abcd"), E::badPadding, 15},
         {"array never closed", OscBytes().str("/a").str(",[f").f32(1), E::unbalancedArray, 7},
         {"array closed but not opened", OscBytes().str("/a").str(",f]").f32(1), E::unbalancedArray, 6},
         {"bundle without time tag", OscBytes().str("#bundle").i32(0), E::truncatedBundle, 0},
-        {"bundle element past the end", OscBytes().bundleHeader().i32(64).bytes(good.get()),
-         E::badBundleElementSize, 16},
+        {"bundle element past the end", OscBytes().bundleHeader().i32(64).bytes(good.get()), E::badBundleElementSize,
+         16},
         {"bundle element size not a multiple of four",
          OscBytes().bundleHeader().i32(static_cast<std::int32_t>(good.size()) - 2).bytes(good.get()),
          E::badBundleElementSize, 16},
         {"bundle element of zero size", OscBytes().bundleHeader().i32(0), E::badBundleElementSize, 16},
-        {"bundle element size negative", OscBytes().bundleHeader().i32(-8).i32(0).i32(0),
-         E::badBundleElementSize, 16},
+        {"bundle element size negative", OscBytes().bundleHeader().i32(-8).i32(0).i32(0), E::badBundleElementSize, 16},
         {"bad message after a good one",
-         OscBytes().bundleHeader().element(good).element(OscBytes().str("/a").str(",x")),
-         E::unknownTypeTag, 16 + 4 + good.size() + 4 + 5},
+         OscBytes().bundleHeader().element(good).element(OscBytes().str("/a").str(",x")), E::unknownTypeTag,
+         16 + 4 + good.size() + 4 + 5},
     };
     for (const Case& c : cases) {
         std::vector<ofxOscMessage> out(1);  // what was there before stays, nothing is added

@@ -7,14 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <mutex>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -126,7 +126,8 @@ TEST_F(OscReceiver, MessagesArriveInOrderWithTheirSender) {
 }
 
 TEST_F(OscReceiver, BundleOfThreeArrivesAsThreeInOrder) {
-    sender_.send(port_, OscBytes().bundleHeader()
+    sender_.send(port_, OscBytes()
+                            .bundleHeader()
                             .element(numbered("/b/1", 1))
                             .element(numbered("/b/2", 2))
                             .element(numbered("/b/3", 3)));
@@ -160,8 +161,12 @@ TEST_F(OscReceiver, NilAndArrayMarkersAreLoggedAndLeftOut) {
     EXPECT_EQ(got[0].getNumArgs(), 2);
     EXPECT_EQ(got[0].getArgAsFloat(1), 2.5f);
     EXPECT_EQ(got[1].getNumArgs(), 2);
-    EXPECT_EQ(errorLinesContaining("ofxOscReceiver: ProcessMessage: argument in message /n is not an int, float, or string"), 1u);
-    EXPECT_EQ(errorLinesContaining("ofxOscReceiver: ProcessMessage: argument in message /arr is not an int, float, or string"), 2u);
+    EXPECT_EQ(
+        errorLinesContaining("ofxOscReceiver: ProcessMessage: argument in message /n is not an int, float, or string"),
+        1u);
+    EXPECT_EQ(errorLinesContaining(
+                  "ofxOscReceiver: ProcessMessage: argument in message /arr is not an int, float, or string"),
+              2u);
 }
 
 TEST_F(OscReceiver, AddressBytesInLogLinesAreEscaped) {
@@ -196,9 +201,9 @@ TEST_F(OscReceiver, IllFormedDatagramsAreLoggedAFewASecond) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const std::size_t each = errorLinesContaining("dropped datagram of");
     EXPECT_EQ(each, ofxOscReceiver::kIllFormedLinesPerSecond);
-    EXPECT_EQ(errorLinesContaining("dropped " + std::to_string(100 - each) +
-                                   " more ill-formed datagrams in the last second"),
-              1u);
+    EXPECT_EQ(
+        errorLinesContaining("dropped " + std::to_string(100 - each) + " more ill-formed datagrams in the last second"),
+        1u);
 }
 
 TEST(OscReceiverQueue, FullQueueDropsAndCountsThenTakesMessagesAgain) {

@@ -7,7 +7,10 @@ namespace {
 
 TEST(BitmapFont, TextMeshAdvancesOnlyOverDrawnBytes) {
     // 'A', a control byte, a byte above 127, then 'b': two glyphs, side by side.
-    const ofMesh mesh = ofBitmapFont::textMesh("A\x01\xC3" "b", 10, 50);
+    const ofMesh mesh = ofBitmapFont::textMesh(
+        "A\x01\xC3"
+        "b",
+        10, 50);
     ASSERT_EQ(mesh.getNumVertices(), 12u);
     const auto& v = mesh.getVertices();
     // First glyph cell: x 10..18, y 39..53 (11 above the baseline, 3 below).

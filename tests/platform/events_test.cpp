@@ -25,7 +25,7 @@ struct Tagged {
 struct OrderCase {
     const char* name;
     std::vector<std::pair<std::string, int>> subscriptions;  // tag, priority, in order of subscription
-    std::string stopAt;                                        // tag that returns true, or empty
+    std::string stopAt;                                      // tag that returns true, or empty
     std::vector<std::string> expected;
     bool expectedUsedUp;
 };
@@ -202,14 +202,13 @@ TEST_P(EventChanges, NextNotificationSeesTheirOutcome) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EventChanges,
-    ::testing::Values(
-        ChangeCase{"removed_and_added_again_runs_last", {"+a", "+b", "N", "-a", "+a", "N"}, {"b", "a"}},
-        ChangeCase{"added_again_keeps_its_place", {"+a", "+b", "N", "+a", "N"}, {"a", "b"}},
-        ChangeCase{"added_again_then_removed_is_gone", {"+a", "+b", "N", "+a", "-a", "N"}, {"b"}},
-        ChangeCase{"removed_twice_then_added", {"+a", "+b", "N", "-a", "-a", "+a", "N"}, {"b", "a"}},
-        ChangeCase{"never_notified_added_removed_added", {"+a", "-a", "+b", "+a", "N"}, {"b", "a"}},
-        ChangeCase{"removed_before_it_was_ever_added", {"-a", "+b", "N"}, {"b"}},
-        ChangeCase{"all_removed", {"+a", "+b", "N", "-b", "-a", "N"}, {}}),
+    ::testing::Values(ChangeCase{"removed_and_added_again_runs_last", {"+a", "+b", "N", "-a", "+a", "N"}, {"b", "a"}},
+                      ChangeCase{"added_again_keeps_its_place", {"+a", "+b", "N", "+a", "N"}, {"a", "b"}},
+                      ChangeCase{"added_again_then_removed_is_gone", {"+a", "+b", "N", "+a", "-a", "N"}, {"b"}},
+                      ChangeCase{"removed_twice_then_added", {"+a", "+b", "N", "-a", "-a", "+a", "N"}, {"b", "a"}},
+                      ChangeCase{"never_notified_added_removed_added", {"+a", "-a", "+b", "+a", "N"}, {"b", "a"}},
+                      ChangeCase{"removed_before_it_was_ever_added", {"-a", "+b", "N"}, {"b"}},
+                      ChangeCase{"all_removed", {"+a", "+b", "N", "-b", "-a", "N"}, {}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // Unsubscriptions of listeners already in the lists, more of them than wait at a time (as when a

@@ -38,14 +38,14 @@ TEST_P(ParameterAssignment, RaisesOncePerOutsideAssignment) {
     EXPECT_EQ(p.get(), c.expectedValue);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ParameterAssignment,
-    ::testing::Values(AssignCase{"new_value", {1000}, -1, {1000}, 1000},
-                      AssignCase{"equal_value_still_raises", {256, 256}, -1, {256, 256}, 256},
-                      AssignCase{"nested_assignment_is_stored_silently", {1000}, 1000, {1000}, 1000},
-                      AssignCase{"nested_different_value_stored_silently", {1000}, 7, {1000}, 7},
-                      AssignCase{"each_outside_assignment_raises", {5, 6}, 6, {5, 6}, 6}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ParameterAssignment,
+                         ::testing::Values(AssignCase{"new_value", {1000}, -1, {1000}, 1000},
+                                           AssignCase{"equal_value_still_raises", {256, 256}, -1, {256, 256}, 256},
+                                           AssignCase{
+                                               "nested_assignment_is_stored_silently", {1000}, 1000, {1000}, 1000},
+                                           AssignCase{"nested_different_value_stored_silently", {1000}, 7, {1000}, 7},
+                                           AssignCase{"each_outside_assignment_raises", {5, 6}, 6, {5, 6}, 6}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Parameter, SetRaisesTheEventAndKeepsNameAndRange) {
     ofParameter<int> p;

@@ -12,8 +12,8 @@ TEST(Rectangle, InsideIsStrictOnEveryEdge) {
         bool inside;
     };
     const Case cases[] = {
-        {100, 18, true}, {0, 5, false},    {100, 0, false},  {200, 5, false}, {100, 38, false},
-        {0.01f, 0.01f, true}, {199.99f, 37.99f, true}, {-1, 5, false}, {100, 18.5f, true},
+        {100, 18, true},      {0, 5, false},           {100, 0, false}, {200, 5, false},    {100, 38, false},
+        {0.01f, 0.01f, true}, {199.99f, 37.99f, true}, {-1, 5, false},  {100, 18.5f, true},
     };
     for (const auto& c : cases) EXPECT_EQ(r.inside(c.x, c.y), c.inside) << c.x << "," << c.y;
 }

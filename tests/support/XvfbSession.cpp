@@ -31,8 +31,8 @@ XvfbSession::XvfbSession(int width, int height, bool setDisplay) : setDisplay_(s
             dup2(devnull, STDOUT_FILENO);
             dup2(devnull, STDERR_FILENO);
         }
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-               "-noreset", static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
+               static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -86,8 +86,10 @@ XvfbSession::~XvfbSession() {
         waitpid(pid_, nullptr, 0);
     }
     if (setDisplay_) {
-        if (hadDisplay_) setenv("DISPLAY", previousDisplay_.c_str(), 1);
-        else unsetenv("DISPLAY");
+        if (hadDisplay_)
+            setenv("DISPLAY", previousDisplay_.c_str(), 1);
+        else
+            unsetenv("DISPLAY");
     }
 }
 

@@ -2,8 +2,8 @@
 // and ends exactly that process when the session ends. Main thread; create it before starting threads.
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 
 namespace vexlo_test {
 
@@ -17,7 +17,7 @@ public:
 
     bool ok() const { return !display_.empty(); }
     const std::string& display() const { return display_; }  // such as ":7"
-    const std::string& error() const { return error_; }       // why it did not start
+    const std::string& error() const { return error_; }      // why it did not start
     pid_t pid() const { return pid_; }
 
 private:

@@ -8,8 +8,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-
-
 OscEncoder& OscEncoder::i(std::int32_t v) {
     tags_ += 'i';
     data_.i32(v);
@@ -58,7 +56,9 @@ OscEncoder& OscEncoder::blob(const std::vector<std::uint8_t>& bytes) {
     return *this;
 }
 
-std::vector<std::uint8_t> OscEncoder::bytes() const { return OscBytes().str(address_).str(tags_).bytes(data_.get()).get(); }
+std::vector<std::uint8_t> OscEncoder::bytes() const {
+    return OscBytes().str(address_).str(tags_).bytes(data_.get()).get();
+}
 
 std::vector<std::uint8_t> OscEncoder::bundle(const std::vector<std::vector<std::uint8_t>>& elements) {
     OscBytes out;
@@ -89,8 +89,8 @@ bool sendDatagram(int port, const std::vector<std::uint8_t>& datagram) {
     addr.sin_family = AF_INET;
     addr.sin_port = htons(static_cast<std::uint16_t>(port));
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const ssize_t sent = sendto(fd, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&addr),
-                                sizeof addr);
+    const ssize_t sent =
+        sendto(fd, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
     close(fd);
     return sent == static_cast<ssize_t>(datagram.size());
 }

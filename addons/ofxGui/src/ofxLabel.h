@@ -21,7 +21,6 @@ public:
     // What the label shows: "name: value".
     std::string getText() const { return name_ + ": " + value_.get(); }
 
-
 protected:
     void generateDraw() override;
     void render() override;

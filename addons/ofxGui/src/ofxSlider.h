@@ -29,7 +29,6 @@ public:
     // The value at window x: left edge min, right edge max, clamped beyond them.
     T valueAt(float x) const;
 
-
 protected:
     void generateDraw() override;
     void render() override;

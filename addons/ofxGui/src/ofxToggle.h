@@ -23,7 +23,6 @@ public:
     // The check box in window pixels: a square one pixel inside the control's top-left corner.
     ofRectangle getCheckboxRect() const;
 
-
 protected:
     void generateDraw() override;
     void render() override;

@@ -8,9 +8,7 @@
 namespace {
 const char* kModule = "ofxOscMessage";
 
-bool isNumeric(char t) {
-    return t == 'i' || t == 'h' || t == 'f' || t == 'd' || t == 'c' || t == 'T' || t == 'F';
-}
+bool isNumeric(char t) { return t == 'i' || t == 'h' || t == 'f' || t == 'd' || t == 'c' || t == 'T' || t == 'F'; }
 
 // The value of a numeric argument as double (exact for every type but a large int64).
 double numericAsDouble(const ofxOscArg& a) {

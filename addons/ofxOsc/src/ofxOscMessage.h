@@ -92,7 +92,7 @@ public:
     std::uint32_t getArgAsMidiMessage(int index) const;  // 'm', the four bytes big-endian
     std::uint64_t getArgAsTimetag(int index) const;      // 't', NTP format
     std::uint32_t getArgAsRgbaColor(int index) const;    // 'r', 0xRRGGBBAA
-    bool getArgAsTrigger(int index) const;                // 'I' (infinitum, an impulse): true
+    bool getArgAsTrigger(int index) const;               // 'I' (infinitum, an impulse): true
 
     // Building a message (for senders and tests).
     void addInt32Arg(std::int32_t v);
@@ -131,10 +131,10 @@ private:
     void addBytesArg(char type, const void* data, std::size_t size);
     void addNumberArg(char type, std::uint64_t bits);
 
-    std::string address_;          // empty when the address field's first byte is NUL
-    ofxOscArgList args_;           // in message order; nil and array markers are never stored
-    std::string pool_;             // bytes of string and blob arguments, referenced by ofxOscArg::pos/size
-    std::uint32_t remoteIpv4_ = 0; // host byte order
+    std::string address_;           // empty when the address field's first byte is NUL
+    ofxOscArgList args_;            // in message order; nil and array markers are never stored
+    std::string pool_;              // bytes of string and blob arguments, referenced by ofxOscArg::pos/size
+    std::uint32_t remoteIpv4_ = 0;  // host byte order
     int remotePort_ = 0;
 };
 
@@ -142,4 +142,3 @@ private:
 // no control byte of a sender's address reaches a terminal. At most maxBytes of the address are shown,
 // followed by "..." when it is longer.
 std::string ofxOscAddressForLog(const std::string& address, std::size_t maxBytes = std::string::npos);
-

@@ -8,8 +8,7 @@ namespace {
 using Error = ofxOscParseError;
 
 std::uint32_t loadBe32(const unsigned char* p) {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
-           std::uint32_t(p[3]);
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | std::uint32_t(p[3]);
 }
 
 std::uint64_t loadBe64(const unsigned char* p) { return (std::uint64_t(loadBe32(p)) << 32) | loadBe32(p + 4); }
@@ -119,11 +118,8 @@ struct Parser {
                     break;
                 case 'T':
                 case 'F':
-                case 'I':
-                    break;
-                case 'N':
-                    ++markers;
-                    continue;
+                case 'I': break;
+                case 'N': ++markers; continue;
                 case '[':
                     ++arrayDepth;
                     ++markers;
@@ -159,8 +155,7 @@ struct Parser {
                     data += 4 + padded;
                     break;
                 }
-                default:
-                    return fail(Error::unknownTypeTag, tags + t);
+                default: return fail(Error::unknownTypeTag, tags + t);
             }
             args.push_back(a);
         }
@@ -226,7 +221,8 @@ const char* ofxOscParseErrorText(ofxOscParseError error) {
         case Error::unbalancedArray: return "unbalanced array brackets";
         case Error::trailingBytes: return "bytes after the last argument";
         case Error::truncatedBundle: return "bundle without its time tag";
-        case Error::badBundleElementSize: return "bundle element size zero, negative, past the end or not a multiple of four";
+        case Error::badBundleElementSize:
+            return "bundle element size zero, negative, past the end or not a multiple of four";
     }
     return "unknown error";
 }

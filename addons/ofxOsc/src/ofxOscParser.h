@@ -18,14 +18,14 @@ enum class ofxOscParseError : std::uint8_t {
     badPadding,             // padding bytes after a string or blob that are not NUL, or missing
     missingTypeTags,        // argument bytes follow the address without a ',' type tag string
     unterminatedTypeTags,
-    unknownTypeTag,         // a tag outside i h f d s S c m T F N I b t r [ ]
-    argumentPastEnd,        // a number, string or blob size running past the end
+    unknownTypeTag,   // a tag outside i h f d s S c m T F N I b t r [ ]
+    argumentPastEnd,  // a number, string or blob size running past the end
     unterminatedString,
-    badBlobSize,            // negative, or longer than the rest of the datagram
-    unbalancedArray,        // ']' without '[', or '[' never closed
-    trailingBytes,          // bytes after the last argument
-    truncatedBundle,        // "#bundle" without its time tag
-    badBundleElementSize,   // zero, negative, past the end of the bundle, or not a multiple of four
+    badBlobSize,           // negative, or longer than the rest of the datagram
+    unbalancedArray,       // ']' without '[', or '[' never closed
+    trailingBytes,         // bytes after the last argument
+    truncatedBundle,       // "#bundle" without its time tag
+    badBundleElementSize,  // zero, negative, past the end of the bundle, or not a multiple of four
 };
 
 // A short phrase for the log: "blob longer than the datagram" ...

@@ -6,16 +6,16 @@
 #include "ofxOscParser.h"
 
 #include <arpa/inet.h>
-#include <cerrno>
-#include <chrono>
-#include <cstring>
-#include <memory>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
-#include <system_error>
 #include <unistd.h>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -123,8 +123,7 @@ void logSkippedMarkers(const std::vector<ofxOscMessage>& batch, const std::vecto
 
 std::size_t ofxOscReceiver::queuedBytes(const ofxOscMessage& m) {
     const std::size_t args = m.args().size() > ofxOscArgList::kInline ? m.args().size() * sizeof(ofxOscArg) : 0;
-    return sizeof(ofxOscMessage) + heapBytes(m.getAddress()) + heapBytes(const_cast<ofxOscMessage&>(m).pool()) +
-           args;
+    return sizeof(ofxOscMessage) + heapBytes(m.getAddress()) + heapBytes(const_cast<ofxOscMessage&>(m).pool()) + args;
 }
 
 ofxOscReceiver::~ofxOscReceiver() { stop(); }
@@ -142,7 +141,8 @@ bool ofxOscReceiver::setup(int port) {
         return false;
     };
 
-    if (port < 0 || port > 65535) return failWith("unable to bind udp socket: port " + std::to_string(port) + " out of range");
+    if (port < 0 || port > 65535)
+        return failWith("unable to bind udp socket: port " + std::to_string(port) + " out of range");
 
     socket_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (socket_ < 0) return failWith("unable to create udp socket: " + errorText(errno));
@@ -328,9 +328,9 @@ void ofxOscReceiver::listen() {
                 const ofxOscParseResult result = ofxOscParseDatagram(bytes, size, batch, &skipped);
                 if (!result.ok()) {
                     if (illFormed.allow(now))
-                        ofLogError(kModule) << "dropped datagram of " << size << " bytes from " << endpointText(from)
-                                            << ": " << ofxOscParseErrorText(result.error) << " at byte "
-                                            << result.offset;
+                        ofLogError(kModule)
+                            << "dropped datagram of " << size << " bytes from " << endpointText(from) << ": "
+                            << ofxOscParseErrorText(result.error) << " at byte " << result.offset;
                     continue;
                 }
                 if (!skipped.empty()) {
@@ -345,8 +345,7 @@ void ofxOscReceiver::listen() {
                 std::uint64_t droppedNow = 0;
                 {
                     std::lock_guard<std::mutex> lock(queueMutex_);
-                    std::size_t count =
-                        shared_.size() + takenCount_ - takenDone_.load(std::memory_order_relaxed);
+                    std::size_t count = shared_.size() + takenCount_ - takenDone_.load(std::memory_order_relaxed);
                     std::size_t bytes = sharedBytes_ + takenBytes_ - takenDoneBytes_.load(std::memory_order_relaxed);
                     for (ofxOscMessage& m : batch) {
                         const std::size_t b = queuedBytes(m);
