@@ -169,8 +169,8 @@ int ofRunApp(ofBaseApp* app) {
     struct sigaction action {};
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
-    struct sigaction oldInt {
-    }, oldTerm{};
+    struct sigaction oldInt {};
+    struct sigaction oldTerm {};
     sigaction(SIGINT, &action, &oldInt);
     sigaction(SIGTERM, &action, &oldTerm);
 

@@ -597,10 +597,11 @@ TEST_F(FrameBuilderTest, LinesAndOutlinesAreQuadsOfTheLineWidth) {
     ASSERT_EQ(vs.size(), 4u * 6);
     EXPECT_FALSE(batches[1].opaque);
     double area = 0;
-    for (std::size_t i = 0; i < vs.size(); i += 3)
-        area += std::abs((vs[i + 1].x - vs[i].x) * (vs[i + 2].y - vs[i].y) -
-                         (vs[i + 2].x - vs[i].x) * (vs[i + 1].y - vs[i].y)) /
-                2;
+    for (std::size_t i = 0; i < vs.size(); i += 3) {
+        const double cross =
+            (vs[i + 1].x - vs[i].x) * (vs[i + 2].y - vs[i].y) - (vs[i + 2].x - vs[i].x) * (vs[i + 1].y - vs[i].y);
+        area += std::abs(cross) / 2;
+    }
     EXPECT_DOUBLE_EQ(area, 54.0 * 34 - 46.0 * 26);  // the ring between the outer and inner edges, once
 }
 
