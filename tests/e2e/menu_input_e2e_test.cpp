@@ -16,28 +16,20 @@
 #include <vector>
 
 #include "Screenshot.h"
+#include "ViewerPixels.h"
 #include "XvfbSession.h"
 #include "child_process.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using vexlo_test::isWhite;
+using vexlo_test::kFillGrey;
+using vexlo_test::kGreen;
+using vexlo_test::kHeaderBand;
+using vexlo_test::kLabelGrey;
+using vexlo_test::near;
 using vexlo_test::RgbImage;
-
-constexpr std::uint32_t kGreen = 0x18DB5C;       // (24, 219, 92): the notice's box, curves
-constexpr std::uint32_t kLabelGrey = 0x646464;   // (100, 100, 100): a row's name label box
-constexpr std::uint32_t kFillGrey = 0x808080;    // (128, 128, 128): a toggle's box while on, a slider's bar
-constexpr std::uint32_t kHeaderBand = 0x2D2D2D;  // (64, 64, 64) at alpha 180 over black: a menu's header band
-
-bool near(std::uint32_t pixel, std::uint32_t want, int tolerance = 6) {
-    for (int shift : {16, 8, 0}) {
-        const int a = (pixel >> shift) & 0xFF, b = (want >> shift) & 0xFF;
-        if (a - b > tolerance || b - a > tolerance) return false;
-    }
-    return true;
-}
-
-bool isWhite(std::uint32_t p) { return ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200 && (p & 0xFF) > 200; }
 
 // A panel's open menu lies 200 px right of the panel's top; its header band at y + 1 to y + 18.
 bool menuShownAt(const RgbImage& img, int y) { return near(img.at(300, y + 10), kHeaderBand, 8); }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Screenshot.h"
+#include "ViewerPixels.h"
 #include "XvfbSession.h"
 #include "child_process.h"
 // After gtest: Xlib defines None, Bool and Status as macros.
@@ -22,23 +23,14 @@
 namespace {
 
 using namespace std::chrono_literals;
+using vexlo_test::isWhite;
+using vexlo_test::kGreen;
+using vexlo_test::kHeaderBand;
+using vexlo_test::kLabelGrey;
+using vexlo_test::near;
+using vexlo_test::noticeShown;
 using vexlo_test::RgbImage;
-
-constexpr std::uint32_t kGreen = 0x18DB5C;       // (24, 219, 92): the notice's box, curves, bars
-constexpr std::uint32_t kLabelGrey = 0x646464;   // (100, 100, 100): a row's name label box
-constexpr std::uint32_t kHeaderBand = 0x2D2D2D;  // a menu's header band over black
-
-bool near(std::uint32_t pixel, std::uint32_t want, int tolerance = 6) {
-    for (int shift : {16, 8, 0}) {
-        const int a = (pixel >> shift) & 0xFF, b = (want >> shift) & 0xFF;
-        if (a - b > tolerance || b - a > tolerance) return false;
-    }
-    return true;
-}
-
-bool isWhite(std::uint32_t p) { return ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200 && (p & 0xFF) > 200; }
-
-bool noticeShown(const RgbImage& img) { return near(img.at(363, 8), kGreen) && near(img.at(661, 3), kGreen); }
+using vexlo_test::whitePixels;
 
 // Long enough for the viewer to have drawn its last owed frames many times over: it is idle after it.
 constexpr auto kIdle = 700ms;
@@ -138,13 +130,6 @@ private:
     Display* display_;
     Window window_ = 0;
 };
-
-int whitePixels(const RgbImage& img, int x0, int y0, int x1, int y1) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) n += isWhite(img.at(x, y));
-    return n;
-}
 
 TEST(OnDemandViewer, MessageKeyClickResizeAndExposeReachThePictureWhileIdle) {
     Viewer viewer({});

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Screenshot.h"
+#include "ViewerPixels.h"
 #include "XvfbSession.h"
 #include "child_process.h"
 #include "osc_encoder.h"
@@ -25,20 +26,12 @@
 namespace {
 
 using namespace std::chrono_literals;
+using vexlo_test::kGreen;
+using vexlo_test::kLabelGrey;
+using vexlo_test::near;
+using vexlo_test::noticeShown;
 using vexlo_test::RgbImage;
-
-constexpr std::uint32_t kGreen = 0x18DB5C;      // (24, 219, 92): bars, curves, the notice's box
-constexpr std::uint32_t kLabelGrey = 0x646464;  // (100, 100, 100): a row's name label box
-
-bool near(std::uint32_t pixel, std::uint32_t want, int tolerance = 6) {
-    for (int shift : {16, 8, 0}) {
-        const int a = (pixel >> shift) & 0xFF, b = (want >> shift) & 0xFF;
-        if (std::abs(a - b) > tolerance) return false;
-    }
-    return true;
-}
-
-bool isWhite(std::uint32_t p) { return ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200 && (p & 0xFF) > 200; }
+using vexlo_test::whitePixels;
 
 class ViewerTest : public ::testing::Test {
 protected:
@@ -90,15 +83,6 @@ protected:
             std::this_thread::sleep_for(30ms);
         }
         return false;
-    }
-
-    bool noticeShown(const RgbImage& img) { return near(img.at(363, 8), kGreen) && near(img.at(661, 3), kGreen); }
-
-    int whitePixels(const RgbImage& img, int x0, int y0, int x1, int y1) {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += isWhite(img.at(x, y));
-        return n;
     }
 
     void click(int x, int y) {
