@@ -60,11 +60,6 @@ bool ofxPanel::setValue(float x, float y, bool press) {
     return false;
 }
 
-bool ofxPanel::mouseReleased(ofMouseEventArgs& args) {
-    grabbed = false;  // wherever the release lands
-    return ofxGuiGroup::mouseReleased(args);
-}
-
 void ofxPanel::endPress() {
     grabbed = false;
     ofxGuiGroup::endPress();

@@ -18,9 +18,6 @@ public:
     ofxPanel* setup(const std::string& name = "", const std::string& filename = "settings.xml", float x = 10,
                     float y = 10);
 
-    // Ends any drag; used up when a control uses it or when the picture shows the panel where it lies.
-    bool mouseReleased(ofMouseEventArgs& args) override;
-
     bool isGrabbed() const { return grabbed; }
     ofVec3f getGrabOffset() const { return grabOffset; }
 
