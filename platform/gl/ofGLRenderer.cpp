@@ -35,9 +35,9 @@ public:
     void send(const Chunk& chunk, FrameStats& stats);
 
 private:
-    // Mask buffers, used in turn by a frame's chunks; each chunk handed on before the frame's end leaves
-    // a fence in its buffer's slot.
-    static constexpr int kMaskBuffers = 2;
+    // Chunks of a frame that may wait for the rasterizer at once: each takes a mask buffer and, when
+    // handed on before the frame's end, leaves a fence in its slot. Chunk k uses slot k % kChunksInFlight.
+    static constexpr int kChunksInFlight = 2;
     void applyBlend(ofBlendMode mode, bool opaque);
     // Waits until the fence is signalled; false when the cancel check said true first.
     bool wait(GLsync fence) const;
@@ -49,12 +49,12 @@ private:
     // Mask buffers seen through buffer textures, a fresh store for each chunk: that costs a copy, where an
     // upload to a 2D texture took ten times as long on llvmpipe, and the chunk after does not wait for the
     // rasterizer to finish with this chunk's mask.
-    unsigned maskBuffers_[kMaskBuffers] = {};
-    unsigned maskTextures_[kMaskBuffers] = {};
+    unsigned maskBuffers_[kChunksInFlight] = {};
+    unsigned maskTextures_[kChunksInFlight] = {};
     // A heavy frame's chunks may be built faster than the rasterizer draws them, and llvmpipe queues up to
     // 64 scenes: gigabytes, and seconds of raster that an exit cannot cut short. The fences keep at most
-    // two chunks waiting for the rasterizer.
-    GLsync fences_[kMaskBuffers] = {};
+    // kChunksInFlight chunks waiting for the rasterizer.
+    GLsync fences_[kChunksInFlight] = {};
     std::function<bool()> cancelled_;
     int maxMaskTexels_ = 65536;  // GL_MAX_TEXTURE_BUFFER_SIZE
     bool stencilClear_ = false;  // the stencil was cleared in this frame
@@ -78,10 +78,10 @@ ofGLRenderer::Submitter::Submitter() {
                           reinterpret_cast<void*>(offsetof(Vertex, u)));
 
     glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &maxMaskTexels_);
-    glGenBuffers(kMaskBuffers, maskBuffers_);
-    glGenTextures(kMaskBuffers, maskTextures_);
+    glGenBuffers(kChunksInFlight, maskBuffers_);
+    glGenTextures(kChunksInFlight, maskTextures_);
     glActiveTexture(GL_TEXTURE0 + ofGLPrograms::kMaskUnit);
-    for (int i = 0; i < kMaskBuffers; ++i) {
+    for (int i = 0; i < kChunksInFlight; ++i) {
         glBindBuffer(GL_TEXTURE_BUFFER, maskBuffers_[i]);
         glBufferData(GL_TEXTURE_BUFFER, 8, nullptr, GL_STREAM_DRAW);
         glBindTexture(GL_TEXTURE_BUFFER, maskTextures_[i]);
@@ -96,8 +96,8 @@ ofGLRenderer::Submitter::Submitter() {
 
 ofGLRenderer::Submitter::~Submitter() {
     deleteFences();
-    if (maskTextures_[0]) glDeleteTextures(kMaskBuffers, maskTextures_);
-    if (maskBuffers_[0]) glDeleteBuffers(kMaskBuffers, maskBuffers_);
+    if (maskTextures_[0]) glDeleteTextures(kChunksInFlight, maskTextures_);
+    if (maskBuffers_[0]) glDeleteBuffers(kChunksInFlight, maskBuffers_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
@@ -151,11 +151,12 @@ void ofGLRenderer::Submitter::send(const Chunk& chunk, FrameStats& stats) {
         return;
     }
     if (chunk.begin == chunk.end && !chunk.last) return;
-    const int slot = chunk.index % kMaskBuffers;
-    if (fences_[slot]) {
-        const bool drawn = wait(fences_[slot]);
-        glDeleteSync(fences_[slot]);
-        fences_[slot] = nullptr;
+    const int slot = chunk.index % kChunksInFlight;
+    GLsync& fence = fences_[slot];
+    if (fence) {
+        const bool drawn = wait(fence);
+        glDeleteSync(fence);
+        fence = nullptr;
         if (!drawn) return;
     }
     stats.vertices += chunk.vertices;
@@ -238,7 +239,7 @@ void ofGLRenderer::Submitter::send(const Chunk& chunk, FrameStats& stats) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     // Starts the rasterizer on this chunk while the next is built; the swap ends the last one.
     if (!chunk.last) {
-        fences_[slot] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
         glFlush();
     }
 }
