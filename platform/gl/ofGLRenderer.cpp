@@ -30,8 +30,8 @@ public:
     void setCancelCheck(std::function<bool()> cancelled) { cancelled_ = std::move(cancelled); }
     void beginFrame();
     // Draws the chunk's batches with its mask and vertices, and flushes unless the frame ends with it.
-    // From the third chunk of a frame on, first waits until the chunk two before it is drawn; a chunk
-    // whose wait the cancel check ends is left out.
+    // From the third chunk of a frame on, first waits until the chunk two before it is drawn; once the
+    // cancel check ends a wait, the rest of the frame is left out.
     void send(const Chunk& chunk, FrameStats& stats);
 
 private:
@@ -56,6 +56,7 @@ private:
     // kChunksInFlight chunks waiting for the rasterizer.
     GLsync fences_[kChunksInFlight] = {};
     std::function<bool()> cancelled_;
+    bool dropping_ = false;      // a wait in this frame was cancelled: nothing more of it is drawn
     int maxMaskTexels_ = 65536;  // GL_MAX_TEXTURE_BUFFER_SIZE
     bool stencilClear_ = false;  // the stencil was cleared in this frame
 };
@@ -112,6 +113,7 @@ void ofGLRenderer::Submitter::deleteFences() {
 // The frame before ended with the swap, which finished its drawing: its fences are spent.
 void ofGLRenderer::Submitter::beginFrame() {
     stencilClear_ = false;
+    dropping_ = false;
     deleteFences();
 }
 
@@ -150,14 +152,17 @@ void ofGLRenderer::Submitter::send(const Chunk& chunk, FrameStats& stats) {
         stats.vertices += chunk.vertices;
         return;
     }
-    if (chunk.begin == chunk.end && !chunk.last) return;
+    if (dropping_ || (chunk.begin == chunk.end && !chunk.last)) return;
     const int slot = chunk.index % kChunksInFlight;
     GLsync& fence = fences_[slot];
     if (fence) {
         const bool drawn = wait(fence);
         glDeleteSync(fence);
         fence = nullptr;
-        if (!drawn) return;
+        if (!drawn) {
+            dropping_ = true;
+            return;
+        }
     }
     stats.vertices += chunk.vertices;
     ++stats.chunks;
