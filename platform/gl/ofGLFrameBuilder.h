@@ -46,7 +46,10 @@ public:
     static constexpr int kEarlyChunks = 1;  // handed on before endFrame after a heavy frame
     static constexpr std::size_t kHeavyFrameVertices = 16384;
     // Any frame is handed on whenever its unsent part reaches this many vertices, in as many chunks as it
-    // takes: far above an ordinary frame (256 rows of 4,096 values are about 33,000 vertices).
+    // takes: far above an ordinary frame (256 rows of 4,096 values are about 33,000 vertices). Measured
+    // (viewer_frame_bench, 100,000 panels, 28.5 million vertices, one run each): 2^18 a frame in 13.7 s,
+    // 2^19 12.2 s, 2^20 11.3 s; at an exit the rasterizer then has 0.15 s (2^19) or 0.35 to 0.45 s
+    // (2^20) of sent work left.
     static constexpr std::size_t kMaxChunkVertices = 1 << 19;
     static constexpr std::size_t kMergeDepth = 8;           // batches looked back over for one to join
     static constexpr std::size_t kChunkVertices = 1 << 15;  // a chunk is handed on from this many vertices on
