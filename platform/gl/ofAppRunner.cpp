@@ -191,6 +191,7 @@ int ofRunApp(ofBaseApp* app) {
         return 1;
     }
     s.window = window.get();
+    renderer->setCancelCheck(ofIsExitPending);  // a frame cut short at the end is not sent on
     window->setVerticalSync(s.verticalSync);
     ofSetCurrentRenderer(renderer);
     AppListeners listeners{app};

@@ -33,7 +33,7 @@ ofGLFrameBuilder::Batch& ofGLFrameBuilder::batch(BatchKind kind, Shading shading
     if (kind == BatchKind::DRAW) {
         // Joining an earlier batch draws the new triangles before the batches after it, which changes
         // nothing as long as none of those overlaps them. Stencil passes and clears are never overtaken.
-        const std::size_t stop = batchCount_ - std::min(batchCount_ - sent_, kMergeDepth);
+        const std::size_t stop = batchCount_ - std::min(batchCount_, kMergeDepth);
         for (std::size_t i = batchCount_; i-- > stop;) {
             Batch& c = batches_[i];
             if (c.kind != BatchKind::DRAW) break;
@@ -83,12 +83,12 @@ void ofGLFrameBuilder::beginFrame(int width, int height, const ofStyle& style) {
     size_.fbHeight = static_cast<int>(std::lround(height * pixelScale_));
     resetMask();
     batchCount_ = 0;
-    sent_ = 0;
     pendingVertices_ = 0;
     frameVertices_ = 0;
     pendingArea_ = 0;
     chunk_ = 0;
     inFrame_ = true;
+    cancelledFrame_ = false;
     Batch& b =
         batch(BatchKind::CLEAR, style.blendingMode, {0, 0, static_cast<float>(width), static_cast<float>(height)});
     b.clearColor = style.bgColor;
@@ -101,31 +101,43 @@ void ofGLFrameBuilder::endFrame() {
 }
 
 void ofGLFrameBuilder::maybeSend() {
-    if (!inFrame_ || chunk_ + 1 >= kMaxChunks || !heavy_) return;
+    if (!inFrame_) return;
+    if (pendingVertices_ >= kMaxChunkVertices) {
+        send(false);
+        return;
+    }
+    if (chunk_ >= kEarlyChunks || !heavy_) return;
     const double area = static_cast<double>(size_.width) * size_.height / kChunkAreaDivisor;
     if (pendingVertices_ >= kChunkVertices || pendingArea_ >= area) send(false);
 }
 
 void ofGLFrameBuilder::send(bool last) {
-    Chunk c;
-    c.index = chunk_++;
-    c.last = last;
-    c.begin = batches_.data() + sent_;
-    c.end = batches_.data() + batchCount_;
-    // The chunk's vertex buffer holds its batches one after another.
-    for (std::size_t i = sent_; i < batchCount_; ++i) {
-        Batch& b = batches_[i];
-        b.first = c.vertices;
-        c.vertices += b.vertices.size();
-        c.masked = c.masked || b.program == Program::MASKED;
+    cancelledFrame_ = cancelledFrame_ || (cancelled_ && cancelled_());
+    if (!cancelledFrame_) {
+        Chunk c;
+        c.index = chunk_;
+        c.last = last;
+        c.begin = batches_.data();
+        c.end = batches_.data() + batchCount_;
+        // The chunk's vertex buffer holds its batches one after another.
+        for (std::size_t i = 0; i < batchCount_; ++i) {
+            Batch& b = batches_[i];
+            b.first = c.vertices;
+            c.vertices += b.vertices.size();
+            c.masked = c.masked || b.program == Program::MASKED;
+        }
+        c.mask = mask_.data();
+        c.maskFloats = mask_.size();
+        c.size = size_;
+        if (sink_) sink_(c);
+        frameVertices_ += pendingVertices_;
     }
-    c.mask = mask_.data();
-    c.maskFloats = mask_.size();
-    c.size = size_;
-    sent_ = batchCount_;
-    frameVertices_ += pendingVertices_;
+    ++chunk_;
+    // Handed on batches are never joined again: the next chunk starts in the first slots, which keep
+    // their capacity.
+    batchCount_ = 0;
+    current_ = nullptr;
     pendingVertices_ = 0;
     pendingArea_ = 0;
-    if (sink_) sink_(c);
     resetMask();
 }

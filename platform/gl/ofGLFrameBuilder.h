@@ -4,7 +4,10 @@
 // The column spans of x-monotone polygons go into the mask, beside the font atlas. The frame is handed to
 // a sink (ofGLRenderer, which sends it to GL) in one chunk at endFrame; after a heavy frame the next one
 // goes in two: the clear, which covers more than a chunk's area alone, at the first drawing call, so that
-// a software rasterizer clears while the rest is still being built, and the rest at endFrame.
+// a software rasterizer clears while the rest is still being built, and the rest at endFrame. A frame far
+// heavier than any ordinary one (tens of thousands of panels) is also handed on whenever its unsent part
+// reaches kMaxChunkVertices, so its raster overlaps the building of the rest and the memory it holds stays
+// bounded. Once the cancel check says the program is to end, what is left of the frame is dropped.
 // Batches, chunks and the mask in ofGLFrameBuilder.cpp, lines, rectangles, text, gradients, paths and
 // meshes in ofGLFrameBuilderPrimitives.cpp, polygons in ofGLFrameBuilderPolygons.cpp. Main thread only.
 #pragma once
@@ -14,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ofBitmapFont.h"
@@ -32,15 +36,21 @@ public:
 
     static constexpr std::size_t kHeightsFromVertices = 32;  // measured: from here on it is the faster (bench/renderer)
     static constexpr int kMaxHeightRows = 4096;              // HEIGHTS polygons per chunk; later ones take COLUMNS
-    // Chunks per frame; the last takes all that is left. Measured (bench/app viewer_frame_bench,
-    // llvmpipe, 64 rows, median of three): two 11.7 ms a frame, four 13.3 ms, eight 13.6 ms, as every
-    // further chunk adds about 0.4 ms to the main thread's part. With two, the first chunk is the clear
-    // alone: its area passes kChunkAreaDivisor at the first drawing call.
+    // Chunking. Measured (bench/app viewer_frame_bench, llvmpipe, 64 rows, median of three): a frame in
+    // two chunks 11.7 ms, in four 13.3 ms, in eight 13.6 ms, as every further chunk adds about 0.4 ms to
+    // the main thread's part. So an ordinary frame goes in at most two: with two, the first chunk is the
+    // clear alone, as its area passes kChunkAreaDivisor at the first drawing call.
     // A frame goes in one chunk, flushed by the swap, unless the frame before it was heavy: the early
     // flush of the clear and the background wakes every raster thread once more, which costs an idle
     // frame about a seventh of its CPU and pays only when there is much left to build.
-    static constexpr int kMaxChunks = 2;
+    static constexpr int kEarlyChunks = 1;  // handed on before endFrame after a heavy frame
     static constexpr std::size_t kHeavyFrameVertices = 16384;
+    // Any frame is handed on whenever its unsent part reaches this many vertices, in as many chunks as it
+    // takes: far above an ordinary frame (256 rows of 4,096 values are about 33,000 vertices). Measured
+    // (viewer_frame_bench, 100,000 panels, 28.5 million vertices, one run each): 2^18 a frame in 13.7 s,
+    // 2^19 12.2 s, 2^20 11.3 s; at an exit the rasterizer then has 0.15 s (2^19) or 0.35 to 0.45 s
+    // (2^20) of sent work left.
+    static constexpr std::size_t kMaxChunkVertices = 1 << 19;
     static constexpr std::size_t kMergeDepth = 8;           // batches looked back over for one to join
     static constexpr std::size_t kChunkVertices = 1 << 15;  // a chunk is handed on from this many vertices on
     static constexpr int kChunkAreaDivisor = 8;             // ... or from 1/8 of the window's area on
@@ -83,7 +93,7 @@ public:
     };
     // Batches handed on together, in drawing order; valid while the sink runs.
     struct Chunk {
-        int index = 0;      // of the frame's chunks, from 0; below kMaxChunks
+        int index = 0;      // of the frame's chunks, from 0
         bool last = false;  // the frame ends with it; then it may hold no batch
         const Batch* begin = nullptr;
         const Batch* end = nullptr;
@@ -102,6 +112,10 @@ public:
     void setPolygonPath(PolygonPath path) { polygonPath_ = path; }
     // Texels the mask may have (GL_MAX_TEXTURE_BUFFER_SIZE); HEIGHTS polygons past it take COLUMNS.
     void setMaxMaskTexels(int texels) { maxMaskTexels_ = texels; }
+
+    // Asked before each chunk is handed on: once it says true (the program is to end), the rest of the
+    // frame is dropped rather than drawn, up to its endFrame.
+    void setCancelCheck(std::function<bool()> cancelled) { cancelled_ = std::move(cancelled); }
 
     // A frame, cleared first to style.bgColor; endFrame hands on what is left.
     void beginFrame(int width, int height, const ofStyle& style);
@@ -150,25 +164,27 @@ private:
 
     // Hands on the unsent batches when they are worth a chunk; called between primitives only.
     void maybeSend();
-    // Hands on the unsent batches with the mask, then starts the next chunk's mask.
+    // Hands on the unsent batches with the mask, then starts the next chunk's mask; drops them instead
+    // once the cancel check says so. The batches' slots are reused by the next chunk.
     void send(bool last);
     // Sets mask_ to the atlas rows.
     void resetMask();
 
     ChunkSink sink_;
-    std::vector<Batch> batches_;  // batches_[0, batchCount_) are this frame's, in drawing order
+    std::function<bool()> cancelled_;
+    std::vector<Batch> batches_;  // batches_[0, batchCount_) are the chunk's under way, in drawing order
     std::size_t batchCount_ = 0;
-    std::size_t sent_ = 0;             // batches_[0, sent_) have been handed on
     Batch* current_ = nullptr;         // where vertex() appends
     std::size_t pendingVertices_ = 0;  // in the unsent batches
     std::size_t frameVertices_ = 0;    // handed on in this frame
     double pendingArea_ = 0;           // window pixels, summed over the unsent primitives' bounds
     int chunk_ = 0;                    // chunks handed on in this frame
     bool inFrame_ = false;
-    bool heavy_ = false;       // the last frame had kHeavyFrameVertices or more
-    FrameSize size_;           // of the frame under way
-    std::vector<float> mask_;  // the chunk's mask, two floats a texel
-    int heightRows_ = 0;       // rows of column spans in mask_
+    bool cancelledFrame_ = false;  // the cancel check said true in this frame: nothing more is handed on
+    bool heavy_ = false;           // the last frame had kHeavyFrameVertices or more
+    FrameSize size_;               // of the frame under way
+    std::vector<float> mask_;      // the chunk's mask, two floats a texel
+    int heightRows_ = 0;           // rows of column spans in mask_
     int maxMaskTexels_ = 65536;
     float pixelScale_ = 1.0f;
     PolygonPath polygonPath_ = PolygonPath::AUTO;

@@ -7,6 +7,8 @@
 
 #include <cassert>
 #include <cstddef>
+#include <functional>
+#include <utility>
 
 #include "ofGLFrameBuilder.h"
 #include "ofGLPrograms.h"
@@ -25,22 +27,36 @@ public:
 
     bool isReady() const { return programs_.isReady(); }
     int maxMaskTexels() const { return maxMaskTexels_; }
-    void beginFrame() { stencilClear_ = false; }
+    void setCancelCheck(std::function<bool()> cancelled) { cancelled_ = std::move(cancelled); }
+    void beginFrame();
     // Draws the chunk's batches with its mask and vertices, and flushes unless the frame ends with it.
+    // From the third chunk of a frame on, first waits until the chunk two before it is drawn; once the
+    // cancel check ends a wait, the rest of the frame is left out.
     void send(const Chunk& chunk, FrameStats& stats);
 
 private:
-    static constexpr int kMaxChunks = ofGLFrameBuilder::kMaxChunks;
+    // Chunks of a frame that may wait for the rasterizer at once: each takes a mask buffer and, when
+    // handed on before the frame's end, leaves a fence in its slot. Chunk k uses slot k % kChunksInFlight.
+    static constexpr int kChunksInFlight = 2;
     void applyBlend(ofBlendMode mode, bool opaque);
+    // Waits until the fence is signalled; false when the cancel check said true first.
+    bool wait(GLsync fence) const;
+    void deleteFences();
 
     ofGLPrograms programs_;
     unsigned vao_ = 0;
     unsigned vbo_ = 0;
-    // One mask buffer, seen through a buffer texture, per chunk: a fresh store for a buffer costs a copy,
-    // where an upload to a 2D texture took ten times as long on llvmpipe, and no chunk's upload waits for
-    // the rasterizer to finish with another chunk's mask.
-    unsigned maskBuffers_[kMaxChunks] = {};
-    unsigned maskTextures_[kMaxChunks] = {};
+    // Mask buffers seen through buffer textures, a fresh store for each chunk: that costs a copy, where an
+    // upload to a 2D texture took ten times as long on llvmpipe, and the chunk after does not wait for the
+    // rasterizer to finish with this chunk's mask.
+    unsigned maskBuffers_[kChunksInFlight] = {};
+    unsigned maskTextures_[kChunksInFlight] = {};
+    // A heavy frame's chunks may be built faster than the rasterizer draws them, and llvmpipe queues up to
+    // 64 scenes: gigabytes, and seconds of raster that an exit cannot cut short. The fences keep at most
+    // kChunksInFlight chunks waiting for the rasterizer.
+    GLsync fences_[kChunksInFlight] = {};
+    std::function<bool()> cancelled_;
+    bool dropping_ = false;      // a wait in this frame was cancelled: nothing more of it is drawn
     int maxMaskTexels_ = 65536;  // GL_MAX_TEXTURE_BUFFER_SIZE
     bool stencilClear_ = false;  // the stencil was cleared in this frame
 };
@@ -63,10 +79,10 @@ ofGLRenderer::Submitter::Submitter() {
                           reinterpret_cast<void*>(offsetof(Vertex, u)));
 
     glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &maxMaskTexels_);
-    glGenBuffers(kMaxChunks, maskBuffers_);
-    glGenTextures(kMaxChunks, maskTextures_);
+    glGenBuffers(kChunksInFlight, maskBuffers_);
+    glGenTextures(kChunksInFlight, maskTextures_);
     glActiveTexture(GL_TEXTURE0 + ofGLPrograms::kMaskUnit);
-    for (int i = 0; i < kMaxChunks; ++i) {
+    for (int i = 0; i < kChunksInFlight; ++i) {
         glBindBuffer(GL_TEXTURE_BUFFER, maskBuffers_[i]);
         glBufferData(GL_TEXTURE_BUFFER, 8, nullptr, GL_STREAM_DRAW);
         glBindTexture(GL_TEXTURE_BUFFER, maskTextures_[i]);
@@ -80,10 +96,34 @@ ofGLRenderer::Submitter::Submitter() {
 }
 
 ofGLRenderer::Submitter::~Submitter() {
-    if (maskTextures_[0]) glDeleteTextures(kMaxChunks, maskTextures_);
-    if (maskBuffers_[0]) glDeleteBuffers(kMaxChunks, maskBuffers_);
+    deleteFences();
+    if (maskTextures_[0]) glDeleteTextures(kChunksInFlight, maskTextures_);
+    if (maskBuffers_[0]) glDeleteBuffers(kChunksInFlight, maskBuffers_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+void ofGLRenderer::Submitter::deleteFences() {
+    for (GLsync& f : fences_) {
+        if (f) glDeleteSync(f);
+        f = nullptr;
+    }
+}
+
+// The frame before ended with the swap, which finished its drawing: its fences are spent.
+void ofGLRenderer::Submitter::beginFrame() {
+    stencilClear_ = false;
+    dropping_ = false;
+    deleteFences();
+}
+
+bool ofGLRenderer::Submitter::wait(GLsync fence) const {
+    constexpr GLuint64 kSliceNs = 10'000'000;  // the cancel check is asked every 10 ms
+    for (;;) {
+        const GLenum r = glClientWaitSync(fence, 0, kSliceNs);
+        if (r != GL_TIMEOUT_EXPIRED) return true;  // signalled, or the wait failed: no use waiting more
+        if (cancelled_ && cancelled_()) return false;
+    }
 }
 
 // With blending by alpha, an opaque colour replaces what is there: the blend can be left out.
@@ -107,21 +147,35 @@ void ofGLRenderer::Submitter::applyBlend(ofBlendMode mode, bool opaque) {
 }
 
 void ofGLRenderer::Submitter::send(const Chunk& chunk, FrameStats& stats) {
-    assert(chunk.index >= 0 && chunk.index < kMaxChunks && "one endFrame for every beginFrame");
+    assert(chunk.index >= 0 && "one endFrame for every beginFrame");
+    if (!isReady()) {
+        stats.vertices += chunk.vertices;
+        return;
+    }
+    if (dropping_ || (chunk.begin == chunk.end && !chunk.last)) return;
+    const int slot = chunk.index % kChunksInFlight;
+    GLsync& fence = fences_[slot];
+    if (fence) {
+        const bool drawn = wait(fence);
+        glDeleteSync(fence);
+        fence = nullptr;
+        if (!drawn) {
+            dropping_ = true;
+            return;
+        }
+    }
     stats.vertices += chunk.vertices;
-    if (!isReady()) return;
-    if (chunk.begin == chunk.end && !chunk.last) return;
     ++stats.chunks;
 
     const ofGLFrameBuilder::FrameSize& size = chunk.size;
     glViewport(0, 0, size.fbWidth, size.fbHeight);
     if (chunk.masked) {
-        glBindBuffer(GL_TEXTURE_BUFFER, maskBuffers_[chunk.index]);
+        glBindBuffer(GL_TEXTURE_BUFFER, maskBuffers_[slot]);
         glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(chunk.maskFloats * sizeof(float)), chunk.mask,
                      GL_STREAM_DRAW);
         glBindBuffer(GL_TEXTURE_BUFFER, 0);
         glActiveTexture(GL_TEXTURE0 + ofGLPrograms::kMaskUnit);
-        glBindTexture(GL_TEXTURE_BUFFER, maskTextures_[chunk.index]);
+        glBindTexture(GL_TEXTURE_BUFFER, maskTextures_[slot]);
     }
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -189,7 +243,10 @@ void ofGLRenderer::Submitter::send(const Chunk& chunk, FrameStats& stats) {
     glDisable(GL_STENCIL_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     // Starts the rasterizer on this chunk while the next is built; the swap ends the last one.
-    if (!chunk.last) glFlush();
+    if (!chunk.last) {
+        fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
+    }
 }
 
 // ---- the drawing calls, in the current style ----
@@ -205,6 +262,11 @@ ofGLRenderer::~ofGLRenderer() = default;
 bool ofGLRenderer::isReady() const { return gl_->isReady(); }
 void ofGLRenderer::setPixelScale(float scale) { frame_->setPixelScale(scale); }
 void ofGLRenderer::setPolygonPath(PolygonPath path) { frame_->setPolygonPath(path); }
+
+void ofGLRenderer::setCancelCheck(std::function<bool()> cancelled) {
+    frame_->setCancelCheck(cancelled);
+    gl_->setCancelCheck(std::move(cancelled));
+}
 
 void ofGLRenderer::background(const ofColor& color) {
     ofBaseRenderer::background(color);

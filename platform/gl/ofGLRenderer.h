@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ public:
     // Framebuffer pixels per window pixel (2 on a HiDPI screen); the app's coordinates stay window pixels.
     void setPixelScale(float scale);
     void setPolygonPath(PolygonPath path);
+    // Asked while a frame is sent: once it says true (the program is to end), the rest of the frame is
+    // neither sent to GL nor waited for.
+    void setCancelCheck(std::function<bool()> cancelled);
     const FrameStats& lastFrameStats() const { return stats_; }
 
     void background(const ofColor& color) override;

@@ -8,6 +8,7 @@
 #include "GlTestWindow.h"
 #include "ofBitmapFont.h"
 #include "ofBitmapFontGlyphs.h"
+#include "ofGLFrameBuilder.h"
 #include "ofMesh.h"
 #include "ofPath.h"
 
@@ -376,4 +377,51 @@ TEST_F(PrimitivesTest, BackgroundClearsWhenCalled) {
     EXPECT_EQ(ofGetStyle().bgColor, ofColor(0, 0, 40, 255));
     // The next frame starts from that colour.
     EXPECT_EQ(gWindow->frame([] {}).at(600, 600), 0x000028u);
+}
+
+// A frame far heavier than an ordinary one goes to GL in many chunks, each with its own mask (glyphs and
+// curves) and vertices: its picture is the one the same drawing makes in one or two chunks. The weight is
+// a pixel drawn over and over where nothing else is.
+TEST_F(PrimitivesTest, HeavyFrameInManyChunksDrawsTheSamePicture) {
+    constexpr int kBlocks = 4;
+    const auto block = [](int k) {
+        const float top = 40.0f + k * 180.0f;
+        ofSetColor(200, 40 * k, 90);
+        ofBeginShape();
+        ofVertex(0, top + 120);
+        for (int i = 0; i <= 64; ++i) ofVertex(i * 16.0f, top + 20 + (i % 7) * 8);
+        ofVertex(1024, top + 120);
+        ofEndShape(false);
+        ofSetColor(255, 255, 255);
+        ofDrawBitmapString("chunk " + std::to_string(k) + " @#%&", 100, top + 30);
+        ofSetColor(0, 255, 0, 128);
+        ofDrawRectangle(300 + k * 40.0f, top, 120, 90);
+    };
+    const auto weight = [](std::size_t pixels) {
+        ofSetColor(255, 255, 0);
+        for (std::size_t i = 0; i < pixels; ++i) ofDrawRectangle(1020, 2, 1, 1);
+    };
+    const auto draw = [&](std::size_t pixels) {
+        return gWindow->frame([&] {
+            ofBackground(20, 20, 30);
+            for (int k = 0; k < kBlocks; ++k) {
+                block(k);
+                weight(pixels);
+            }
+        });
+    };
+    const RgbImage heavy = draw(ofGLFrameBuilder::kMaxChunkVertices / 6 + 1);
+    EXPECT_GE(gWindow->renderer().lastFrameStats().chunks, static_cast<std::size_t>(kBlocks));
+    const RgbImage light = draw(1);
+    EXPECT_LE(gWindow->renderer().lastFrameStats().chunks, 2u);
+    ASSERT_EQ(heavy.rgb.size(), light.rgb.size());
+    int differ = 0, glyphs = 0;
+    for (int y = 0; y < light.height; ++y)
+        for (int x = 0; x < light.width; ++x) {
+            differ += heavy.at(x, y) != light.at(x, y);
+            glyphs += light.at(x, y) == 0xffffffu;
+        }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(glyphs, 4 * 100);  // every block's text is there
+    EXPECT_EQ(light.at(1020, 2), 0xffff00u);
 }

@@ -3,6 +3,7 @@
 // The pixels themselves are checked by the gl suite; these are the rules that decide the draw calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -66,17 +67,25 @@ public:  // the cases' lambdas draw through the fixture
 
     ofStyle style;
     std::vector<SentChunk> chunks;
-    ofGLFrameBuilder frame{[this](const ofGLFrameBuilder::Chunk& c) {
-        SentChunk s;
-        s.index = c.index;
-        s.last = c.last;
-        s.batches.assign(c.begin, c.end);
-        s.vertices = c.vertices;
-        s.masked = c.masked;
-        s.mask.assign(c.mask, c.mask + c.maskFloats);
-        s.size = c.size;
-        chunks.push_back(std::move(s));
-    }};
+    bool cancelled = false;  // what the cancel check answers
+    ofGLFrameBuilder frame = makeFrame();
+
+private:
+    ofGLFrameBuilder makeFrame() {
+        ofGLFrameBuilder f([this](const ofGLFrameBuilder::Chunk& c) {
+            SentChunk s;
+            s.index = c.index;
+            s.last = c.last;
+            s.batches.assign(c.begin, c.end);
+            s.vertices = c.vertices;
+            s.masked = c.masked;
+            s.mask.assign(c.mask, c.mask + c.maskFloats);
+            s.size = c.size;
+            chunks.push_back(std::move(s));
+        });
+        f.setCancelCheck([this] { return cancelled; });
+        return f;
+    }
 };
 
 // The kinds, programs and vertex counts of the drawing batches (clears left out).
@@ -265,7 +274,7 @@ TEST_F(FrameBuilderTest, AfterAHeavyFrameTheClearGoesInAChunkOfItsOwn) {
     EXPECT_EQ(chunks[0].batches[0].kind, Kind::CLEAR);
     EXPECT_EQ(chunks[1].index, 1);
     EXPECT_TRUE(chunks[1].last);
-    EXPECT_EQ(chunks[1].vertices, 6u + 64 * 6);  // the gradient and the rows: no more than kMaxChunks chunks
+    EXPECT_EQ(chunks[1].vertices, 6u + 64 * 6);  // the gradient and the rows: no third chunk
 
     begin();  // the frame before was light again
     gradientAndRows();
@@ -631,6 +640,144 @@ TEST_F(FrameBuilderTest, FrameOfManyRowsComesToTwoBatches) {
     EXPECT_EQ(got[0].program, PLAIN);
     EXPECT_EQ(got[1].program, MASKED);
     EXPECT_EQ(got[1].vertices, 32u * 4 * 6);
+}
+
+constexpr std::size_t kMaxChunk = ofGLFrameBuilder::kMaxChunkVertices;
+
+// Rectangle i of a heavy frame: a pixel of its own, so that its vertices tell which one it is.
+void numberedRect(FrameBuilderTest& t, std::size_t i) {
+    t.rect(static_cast<float>(i % kWidth), static_cast<float>(i / kWidth), 1, 1);
+}
+std::size_t rectNumber(const ofGLFrameBuilder::Vertex* quad) {
+    float x = quad[0].x, y = quad[0].y;
+    for (int k = 1; k < 6; ++k) {
+        x = std::min(x, quad[k].x);
+        y = std::min(y, quad[k].y);
+    }
+    return static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x);
+}
+
+// A frame far heavier than an ordinary one is handed on as it is built, whenever its unsent part reaches
+// kMaxChunkVertices: chunks numbered from 0, only the last flagged, each non-last one just past the bound,
+// and together every rectangle once, in drawing order. The frame after it starts with the clear alone.
+TEST_F(FrameBuilderTest, HeavyFrameGoesInBoundedChunksWithNothingLostOrRepeated) {
+    const std::size_t rects = (3 * kMaxChunk + kMaxChunk / 2) / 6;
+    ASSERT_LT(rects, static_cast<std::size_t>(kWidth) * kHeight);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "after a light frame" : "after a heavy frame");
+        begin();
+        for (std::size_t i = 0; i < rects; ++i) numberedRect(*this, i);
+        frame.endFrame();
+        const std::size_t early = round == 0 ? 0 : 1;  // the clear's own chunk
+        ASSERT_EQ(chunks.size(), early + 4);
+        EXPECT_EQ(chunks.front().batches.front().kind, Kind::CLEAR);
+        std::vector<std::size_t> seen;
+        for (std::size_t k = 0; k < chunks.size(); ++k) {
+            const SentChunk& c = chunks[k];
+            SCOPED_TRACE(k);
+            EXPECT_EQ(c.index, static_cast<int>(k));
+            EXPECT_EQ(c.last, k + 1 == chunks.size());
+            if (k >= early && !c.last) {
+                EXPECT_GE(c.vertices, kMaxChunk);
+                EXPECT_LT(c.vertices, kMaxChunk + 6);  // handed on at the first rectangle past the bound
+            }
+            std::size_t at = 0;
+            for (const Batch& b : c.batches) {
+                EXPECT_EQ(b.first, at);
+                at += b.vertices.size();
+                if (b.kind == Kind::CLEAR) {
+                    EXPECT_EQ(k, 0u) << "one clear, at the start";
+                    continue;
+                }
+                ASSERT_EQ(b.vertices.size() % 6, 0u);
+                for (std::size_t v = 0; v < b.vertices.size(); v += 6) seen.push_back(rectNumber(&b.vertices[v]));
+            }
+            EXPECT_EQ(c.vertices, at);
+        }
+        ASSERT_EQ(seen.size(), rects);
+        std::size_t outOfOrder = 0;
+        for (std::size_t i = 0; i < rects; ++i) outOfOrder += seen[i] != i;
+        EXPECT_EQ(outOfOrder, 0u);
+    }
+}
+
+// Each chunk of a heavy frame takes its own mask: the atlas, then the column spans of its own HEIGHTS
+// polygons only, which its vertices number from the chunk's first row.
+TEST_F(FrameBuilderTest, EachChunkOfAHeavyFrameCarriesItsOwnMaskRows) {
+    frame.setPolygonPath(Path::HEIGHTS);
+    const std::vector<ofVec2f> wedge = {{0, 100}, {100, 0}, {100, 100}};
+    constexpr int kBlocks = 3;
+    begin();
+    for (int k = 0; k < kBlocks; ++k) {
+        polygon(wedge);
+        text("a", 200, 200);
+        for (std::size_t i = 0; i < kMaxChunk / 6 + 1; ++i) numberedRect(*this, i);
+    }
+    frame.endFrame();
+    frame.setPolygonPath(Path::AUTO);
+    ASSERT_EQ(chunks.size(), static_cast<std::size_t>(kBlocks + 1));  // the last: nothing drawn after the bound
+    const std::vector<float>& first = chunks[0].mask;
+    for (int k = 0; k < kBlocks; ++k) {
+        SCOPED_TRACE(k);
+        const SentChunk& c = chunks[static_cast<std::size_t>(k)];
+        EXPECT_TRUE(c.masked);
+        ASSERT_EQ(c.mask.size(), 2u * (ofGLFrameBuilder::kMaskAtlasTexels + kWidth)) << "one row of spans";
+        EXPECT_TRUE(std::equal(c.mask.begin(), c.mask.end(), first.begin())) << "the same atlas and spans";
+        std::size_t heightVertices = 0;
+        for (const Batch& b : c.batches)
+            for (const ofGLFrameBuilder::Vertex& v : b.vertices)
+                if (v.u < 0) {
+                    EXPECT_EQ(v.v, 0.5f);  // the chunk's first row
+                    ++heightVertices;
+                }
+        EXPECT_EQ(heightVertices, 6u);
+    }
+    const float* row = first.data() + 2 * ofGLFrameBuilder::kMaskAtlasTexels;
+    EXPECT_FLOAT_EQ(row[0], 99.5f);  // the wedge's span at column 0
+    EXPECT_FLOAT_EQ(row[1], 100.0f);
+    EXPECT_TRUE(chunks.back().last);
+    EXPECT_FALSE(chunks.back().masked);
+}
+
+// Once the cancel check says the program is to end, nothing more of the frame is handed on, not even
+// its last chunk at endFrame; a frame begun after that goes on as usual.
+TEST_F(FrameBuilderTest, FrameCancelledAtExitHandsOnNothingMore) {
+    struct Case {
+        const char* name;
+        std::size_t rects;         // drawn in all
+        std::size_t cancelAfter;   // rectangles drawn when the check starts saying true
+        std::size_t chunksBefore;  // handed on by then
+    };
+    const Case cases[] = {
+        {"light frame", 10, 5, 0},
+        {"heavy frame, before its first chunk", 3 * kMaxChunk / 6, kMaxChunk / 12, 0},
+        {"heavy frame, after its first chunk", 3 * kMaxChunk / 6, kMaxChunk / 6 + 10, 1},
+        {"at endFrame", 10, 10, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cancelled = false;
+        begin();
+        for (std::size_t i = 0; i < c.rects; ++i) {
+            if (i == c.cancelAfter) {
+                EXPECT_EQ(chunks.size(), c.chunksBefore);
+                cancelled = true;
+            }
+            numberedRect(*this, i);
+        }
+        cancelled = cancelled || c.cancelAfter == c.rects;
+        frame.endFrame();
+        EXPECT_EQ(chunks.size(), c.chunksBefore);
+        for (const SentChunk& s : chunks) EXPECT_FALSE(s.last);
+
+        cancelled = false;
+        begin();
+        rect(0, 0, 10, 10);
+        frame.endFrame();
+        ASSERT_FALSE(chunks.empty()) << "the next frame";
+        EXPECT_TRUE(chunks.back().last);
+        EXPECT_EQ(chunks.back().vertices, 6u);
+    }
 }
 
 }  // namespace
