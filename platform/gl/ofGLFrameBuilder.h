@@ -143,10 +143,17 @@ private:
 
     void fillStencil(const std::vector<ofVec2f>& v, const ofStyle& style);
     void fillStrip(const std::vector<ofVec2f>& v, const ofStyle& style);
-    // rawMin and rawMax: the extremes of the outline's y.
-    void fillColumns(const std::vector<ofVec2f>& v, bool heightTexture, float rawMin, float rawMax,
-                     const ofStyle& style);
-    static bool isXMonotone(const std::vector<ofVec2f>& v);
+    // What drawPolygon's one walk over an outline finds; j0 and jWalked only when it took the columns.
+    struct OutlineScan {
+        bool finite = true, monotone = true;
+        float yMin = 0, yMax = 0;
+        long j0 = 0;       // the first column whose centre lies at or after the first vertex
+        long jWalked = 0;  // columns_[j0, jWalked) hold the curve's height at the column centre
+    };
+    OutlineScan scanOutline(const std::vector<ofVec2f>& v, bool columns);
+    // Whether an outline of this many vertices takes COLUMNS or HEIGHTS if it is x-monotone.
+    bool fillsByColumns(std::size_t vertices) const;
+    void fillColumns(const std::vector<ofVec2f>& v, bool heightTexture, const OutlineScan& scan, const ofStyle& style);
 
     // Hands on the unsent batches when they are worth a chunk; called between primitives only.
     void maybeSend();
@@ -165,10 +172,11 @@ private:
     double pendingArea_ = 0;           // window pixels, summed over the unsent primitives' bounds
     int chunk_ = 0;                    // chunks handed on in this frame
     bool inFrame_ = false;
-    bool heavy_ = false;       // the last frame had kHeavyFrameVertices or more
-    FrameSize size_;           // of the frame under way
-    std::vector<float> mask_;  // the chunk's mask, two floats a texel
-    int heightRows_ = 0;       // rows of column spans in mask_
+    bool heavy_ = false;           // the last frame had kHeavyFrameVertices or more
+    FrameSize size_;               // of the frame under way
+    std::vector<float> mask_;      // the chunk's mask, two floats a texel
+    int heightRows_ = 0;           // rows of column spans in mask_
+    std::vector<double> columns_;  // the curve's height at each column centre, from scanOutline
     int maxMaskTexels_ = 65536;
     float pixelScale_ = 1.0f;
     PolygonPath polygonPath_ = PolygonPath::AUTO;

@@ -25,49 +25,99 @@ double snapUp(double fbCoord) { return std::ceil(fbCoord * kSubpixels - 1e-9) / 
 
 }  // namespace
 
-bool ofGLFrameBuilder::isXMonotone(const std::vector<ofVec2f>& v) {
-    for (std::size_t i = 1; i < v.size(); ++i)
-        if (v[i].x < v[i - 1].x) return false;
-    return v.back().x > v.front().x;
+// One walk over the outline: whether every vertex is finite, whether x never decreases, the extremes of
+// y and, with columns, the curve's height at each column centre (see fillColumns), so that a long curve
+// is read once. The heights are kept only for a finite x-monotone outline; for any other the walk stops
+// nowhere early and what it left in columns_ is not read.
+ofGLFrameBuilder::OutlineScan ofGLFrameBuilder::scanOutline(const std::vector<ofVec2f>& v, bool columns) {
+    const std::size_t n = v.size();
+    OutlineScan r;
+    // Flags as integers and extremes in locals, without branches, so that they stay in registers.
+    int finite = std::isfinite(v[0].x) & std::isfinite(v[0].y), ordered = 1;
+    float yMin = v[0].y, yMax = v[0].y;
+    const auto account = [&](std::size_t k) {
+        const ofVec2f p = v[k];
+        finite &= std::isfinite(p.x) & std::isfinite(p.y);
+        ordered &= !(p.x < v[k - 1].x);
+        yMin = p.y < yMin ? p.y : yMin;  // as std::min
+        yMax = yMax < p.y ? p.y : yMax;  // as std::max
+    };
+    if (!columns) {
+        for (std::size_t k = 1; k < n; ++k) account(k);
+    } else {
+        // Column j takes the segment [i, i + 1] whose i is the last below n - 1 with snap(x_i) <= j + 0.5
+        // (or 0): as x grows, the columns whose centre vertex k passes take the segment [k - 1, k], and
+        // those the walk has not passed before the last vertex take [n - 2, n - 1].
+        const double s = pixelScale_;
+        const long fbw = size_.fbWidth;
+        const double cx0 = snap(v[0].x * s);
+        long j = static_cast<long>(std::min(static_cast<double>(fbw), std::max(0.0, std::ceil(cx0 - 0.5))));
+        r.j0 = j;
+        if (columns_.size() < static_cast<std::size_t>(fbw)) columns_.resize(static_cast<std::size_t>(fbw));
+        double* heights = columns_.data();
+        // snap(x) <= cx, that is round(x * 256) <= cx * 256, holds exactly when x * 256 < cx * 256 + 0.5.
+        const auto limit = [](long col) { return (static_cast<double>(col) + 0.5) * kSubpixels + 0.5; };
+        double next = limit(j);
+        std::size_t snapped = 0;  // the vertex (x1, y1) holds
+        double x0 = cx0, y0 = snap(v[0].y * s), x1 = x0, y1 = y0;
+        for (std::size_t k = 1; k + 1 < n; ++k) {
+            account(k);
+            const double xs = v[k].x * s * kSubpixels;
+            if (xs < next || j >= fbw) continue;
+            if (snapped + 1 == k) {
+                x0 = x1;
+                y0 = y1;
+            } else {
+                x0 = snap(v[k - 1].x * s);
+                y0 = snap(v[k - 1].y * s);
+            }
+            x1 = snap(v[k].x * s);
+            y1 = snap(v[k].y * s);
+            snapped = k;
+            const double dx = x1 - x0;
+            do {
+                const double cx = static_cast<double>(j) + 0.5;
+                heights[j] = dx > 0 ? y0 + (y1 - y0) * ((cx - x0) / dx) : y1;
+                next = limit(++j);
+            } while (!(xs < next) && j < fbw);
+        }
+        account(n - 1);
+        r.jWalked = j;
+    }
+    r.finite = finite != 0;
+    r.monotone = ordered != 0 && v[n - 1].x > v[0].x;
+    r.yMin = yMin;
+    r.yMax = yMax;
+    return r;
+}
+
+bool ofGLFrameBuilder::fillsByColumns(std::size_t vertices) const {
+    switch (polygonPath_) {
+        case PolygonPath::COLUMNS:
+        case PolygonPath::HEIGHTS: return true;
+        case PolygonPath::AUTO: return vertices >= kHeightsFromVertices;
+        default: return false;
+    }
 }
 
 void ofGLFrameBuilder::drawPolygon(const std::vector<ofVec2f>& outline, const ofStyle& style) {
     if (outline.size() < 3) return;
-    // One walk over the outline: whether every vertex is finite, whether x never decreases, and the
-    // extremes of y, so that a long curve is read once before it is filled.
-    // Without branches, so that the compiler can take several vertices at a time.
-    bool allFinite = std::isfinite(outline[0].x) && std::isfinite(outline[0].y), monotone = true;
-    float yMin = outline[0].y, yMax = outline[0].y;
-    for (std::size_t i = 1; i < outline.size(); ++i) {
-        const ofVec2f& p = outline[i];
-        allFinite &= std::isfinite(p.x);
-        allFinite &= std::isfinite(p.y);
-        monotone &= !(p.x < outline[i - 1].x);
-        yMin = std::min(yMin, p.y);
-        yMax = std::max(yMax, p.y);
-    }
+    OutlineScan scan = scanOutline(outline, fillsByColumns(outline.size()));
     // A NaN or infinite vertex (a value off every scale) has no place on screen: the outline is filled
     // through its other vertices, so one bad value neither blanks a curve nor leaves stencil bits behind.
     std::vector<ofVec2f> kept;
-    if (!allFinite) {
+    if (!scan.finite) {
         const auto finite = [](const ofVec2f& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
         std::copy_if(outline.begin(), outline.end(), std::back_inserter(kept), finite);
         if (kept.size() < 3) return;
-        monotone = isXMonotone(kept);
-        yMin = yMax = kept[0].y;
-        for (const ofVec2f& p : kept) {
-            yMin = std::min(yMin, p.y);
-            yMax = std::max(yMax, p.y);
-        }
-    } else {
-        monotone = monotone && outline.back().x > outline.front().x;
+        scan = scanOutline(kept, fillsByColumns(kept.size()));
     }
-    const std::vector<ofVec2f>& v = allFinite ? outline : kept;
+    const std::vector<ofVec2f>& v = scan.finite && kept.empty() ? outline : kept;
     // An outline of one height encloses nothing (a row of height 0): no path lights a pixel of it.
-    if (!(yMax > yMin)) return;
+    if (!(scan.yMax > scan.yMin)) return;
     maybeSend();
     PolygonPath path = polygonPath_;
-    if (path != PolygonPath::STENCIL && !monotone) path = PolygonPath::STENCIL;
+    if (path != PolygonPath::STENCIL && !scan.monotone) path = PolygonPath::STENCIL;
     if (path == PolygonPath::AUTO) {
         // The strip costs two triangles per vertex; the height texture a fixed quad and one texel per
         // column, which pays from a few dozen vertices on (bench/renderer).
@@ -75,13 +125,13 @@ void ofGLFrameBuilder::drawPolygon(const std::vector<ofVec2f>& outline, const of
     }
     switch (path) {
         case PolygonPath::STRIP: fillStrip(v, style); break;
-        case PolygonPath::COLUMNS: fillColumns(v, false, yMin, yMax, style); break;
+        case PolygonPath::COLUMNS: fillColumns(v, false, scan, style); break;
         case PolygonPath::HEIGHTS:
             // Past what one texture holds, the column quads give the same pixels.
             fillColumns(v,
                         heightRows_ < kMaxHeightRows &&
                             static_cast<double>(heightRows_ + 1) * size_.fbWidth <= maxMaskTexels_ - kMaskAtlasTexels,
-                        yMin, yMax, style);
+                        scan, style);
             break;
         default: fillStencil(v, style); break;
     }
@@ -142,69 +192,51 @@ void ofGLFrameBuilder::fillStrip(const std::vector<ofVec2f>& v, const ofStyle& s
 // bounding box whose fragments test themselves against the column spans in a texture row. Heights are
 // taken from the vertices as the rasterizer snaps them, so a pixel centre falls on the same side of a
 // span's ends as of the outline, except for centres within a subpixel of it.
-void ofGLFrameBuilder::fillColumns(const std::vector<ofVec2f>& v, bool heightTexture, float rawMin, float rawMax,
+void ofGLFrameBuilder::fillColumns(const std::vector<ofVec2f>& v, bool heightTexture, const OutlineScan& scan,
                                    const ofStyle& style) {
     const double s = pixelScale_;
     const std::size_t n = v.size();
-    // A vertex as the rasterizer puts it, in framebuffer pixels. Only the vertices of the segments under
-    // column centres are needed, so they are snapped as the walk reaches them. Snapping keeps order, so
-    // the extremes of the snapped heights are the snapped extremes.
-    const auto sx = [&](std::size_t k) { return snap(v[k].x * s); };
-    const auto sy = [&](std::size_t k) { return snap(v[k].y * s); };
-    const double ysMin = snap(rawMin * s), ysMax = snap(rawMax * s);
-    const double cx0 = sx(0), cy0 = sy(0), cx1 = sx(n - 1), cy1 = sy(n - 1);
+    // A vertex as the rasterizer puts it, in framebuffer pixels. Snapping keeps order, so the extremes
+    // of the snapped heights are the snapped extremes.
+    const double ysMin = snap(scan.yMin * s), ysMax = snap(scan.yMax * s);
+    const double cx0 = snap(v[0].x * s), cy0 = snap(v[0].y * s), cx1 = snap(v[n - 1].x * s), cy1 = snap(v[n - 1].y * s);
     if (!(cx1 > cx0)) return;
     // Columns whose centre lies in [first vertex, last vertex), within the framebuffer.
     const double fbw = size_.fbWidth;
-    const long j0 = static_cast<long>(std::min(fbw, std::max(0.0, std::ceil(cx0 - 0.5))));
+    const long j0 = scan.j0;
     const long j1 = static_cast<long>(std::min(fbw, std::max(0.0, std::ceil(cx1 - 0.5))));
     if (j1 <= j0) return;
+    // The curve's heights the walk left for the columns before the last segment; the rest lie on it.
+    double* heights = columns_.data();
+    if (scan.jWalked < j1) {
+        const double x0 = snap(v[n - 2].x * s), y0 = snap(v[n - 2].y * s);
+        const double dx = cx1 - x0;
+        for (long j = std::max(j0, scan.jWalked); j < j1; ++j) {
+            const double cx = static_cast<double>(j) + 0.5;
+            heights[j] = dx > 0 ? y0 + (cy1 - y0) * ((cx - x0) / dx) : cy1;
+        }
+    }
     const ofColor c = style.color;
     const float inv = static_cast<float>(1.0 / s);
-    float* row = nullptr;
-    double yMin = cy0, yMax = cy0;
-    if (heightTexture) {
-        const std::size_t rowSize = static_cast<std::size_t>(size_.fbWidth) * 2;
-        mask_.resize(mask_.size() + rowSize, 0.0f);
-        row = mask_.data() + (mask_.size() - rowSize);
-    }
     batch(BatchKind::DRAW, heightTexture ? Shading::HEIGHTS : Shading::PLAIN, style.blendingMode,
           {static_cast<float>(j0) * inv, static_cast<float>(std::floor(ysMin)) * inv, static_cast<float>(j1) * inv,
            static_cast<float>(std::ceil(ysMax)) * inv});
-    // The walk's segment [i, i + 1], snapped.
-    std::size_t i = 0;
-    double x0 = cx0, y0 = cy0, x1 = sx(1), y1 = sy(1);
-    for (long j = j0; j < j1; ++j) {
-        const double cx = static_cast<double>(j) + 0.5;
-        // snap(x) <= cx, that is round(x * 256) <= cx * 256, holds exactly when x * 256 < cx * 256 + 0.5.
-        const double limit = cx * kSubpixels + 0.5;
-        if (i + 2 < n && v[i + 1].x * s * kSubpixels < limit) {
-            const std::size_t from = i;
-            do ++i;
-            while (i + 2 < n && v[i + 1].x * s * kSubpixels < limit);
-            x0 = i == from + 1 ? x1 : sx(i);
-            y0 = i == from + 1 ? y1 : sy(i);
-            x1 = sx(i + 1);
-            y1 = sy(i + 1);
-        }
-        const double dx = x1 - x0;
-        const double curve = dx > 0 ? y0 + (y1 - y0) * ((cx - x0) / dx) : y1;
-        const double base = cy0 + (cy1 - cy0) * ((cx - cx0) / (cx1 - cx0));
-        const double lo = std::min(curve, base), hi = std::max(curve, base);
-        if (heightTexture) {
+    const double baseSpan = cx1 - cx0;
+    if (heightTexture) {
+        const std::size_t rowSize = static_cast<std::size_t>(size_.fbWidth) * 2;
+        mask_.resize(mask_.size() + rowSize, 0.0f);
+        float* row = mask_.data() + (mask_.size() - rowSize);
+        double yMin = cy0, yMax = cy0;
+        for (long j = j0; j < j1; ++j) {
+            const double cx = static_cast<double>(j) + 0.5;
+            const double curve = heights[j];
+            const double base = cy0 + (cy1 - cy0) * ((cx - cx0) / baseSpan);
+            const double lo = base < curve ? base : curve, hi = curve < base ? base : curve;  // std::min, std::max
             row[2 * j] = static_cast<float>(lo);
             row[2 * j + 1] = static_cast<float>(hi);
-            yMin = std::min(yMin, lo);
-            yMax = std::max(yMax, hi);
-            continue;
+            yMin = lo < yMin ? lo : yMin;
+            yMax = yMax < hi ? hi : yMax;
         }
-        const float top = static_cast<float>(snapUp(lo)) * inv;
-        const float bottom = static_cast<float>(snapUp(hi)) * inv;
-        if (!(bottom > top)) continue;
-        const float left = static_cast<float>(j) * inv, right = static_cast<float>(j + 1) * inv;
-        quad({left, top}, {right, top}, {right, bottom}, {left, bottom}, c);
-    }
-    if (heightTexture) {
         const float left = static_cast<float>(j0) * inv, right = static_cast<float>(j1) * inv;
         const float top = static_cast<float>(std::floor(yMin)) * inv,
                     bottom = static_cast<float>(std::ceil(yMax)) * inv;
@@ -212,5 +244,17 @@ void ofGLFrameBuilder::fillColumns(const std::vector<ofVec2f>& v, bool heightTex
         for (const ofVec2f& p : {ofVec2f(left, top), ofVec2f(right, top), ofVec2f(right, bottom), ofVec2f(left, top),
                                  ofVec2f(right, bottom), ofVec2f(left, bottom)})
             vertex(p.x, p.y, c, -1.0f, r);  // u < 0: the fragment's own column of row r
+        return;
+    }
+    for (long j = j0; j < j1; ++j) {
+        const double cx = static_cast<double>(j) + 0.5;
+        const double curve = heights[j];
+        const double base = cy0 + (cy1 - cy0) * ((cx - cx0) / baseSpan);
+        const double lo = std::min(curve, base), hi = std::max(curve, base);
+        const float top = static_cast<float>(snapUp(lo)) * inv;
+        const float bottom = static_cast<float>(snapUp(hi)) * inv;
+        if (!(bottom > top)) continue;
+        const float left = static_cast<float>(j) * inv, right = static_cast<float>(j + 1) * inv;
+        quad({left, top}, {right, top}, {right, bottom}, {left, bottom}, c);
     }
 }
