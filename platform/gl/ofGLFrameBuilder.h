@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "ofStyle.h"
 #include "ofVec2f.h"
 
+class ofGLFrameWorkers;
 class ofMesh;
 class ofPath;
 
@@ -31,7 +33,11 @@ public:
     using PolygonPath = ofGLPolygonPath;
 
     static constexpr std::size_t kHeightsFromVertices = 32;  // measured: from here on it is the faster (bench/renderer)
-    static constexpr int kMaxHeightRows = 4096;              // HEIGHTS polygons per chunk; later ones take COLUMNS
+    // The column spans of a HEIGHTS polygon of this many vertices or more are worked out by
+    // kSpanThreads workers while the frame is built on (bench/renderer frame_build_bench).
+    static constexpr std::size_t kSpanJobFromVertices = 256;
+    static constexpr int kSpanThreads = 2;
+    static constexpr int kMaxHeightRows = 4096;  // HEIGHTS polygons per chunk; later ones take COLUMNS
     // Chunks per frame; the last takes all that is left. Measured (bench/app viewer_frame_bench,
     // llvmpipe, 64 rows, median of three): two 11.7 ms a frame, four 13.3 ms, eight 13.6 ms, as every
     // further chunk adds about 0.4 ms to the main thread's part. With two, the first chunk is the clear
@@ -96,6 +102,9 @@ public:
     using ChunkSink = std::function<void(const Chunk&)>;
 
     explicit ofGLFrameBuilder(ChunkSink sink);
+    ~ofGLFrameBuilder();
+    ofGLFrameBuilder(const ofGLFrameBuilder&) = delete;
+    ofGLFrameBuilder& operator=(const ofGLFrameBuilder&) = delete;
 
     // Framebuffer pixels per window pixel (2 on a HiDPI screen); the coordinates stay window pixels.
     void setPixelScale(float scale) { pixelScale_ = scale > 0.0f ? scale : 1.0f; }
@@ -143,17 +152,32 @@ private:
 
     void fillStencil(const std::vector<ofVec2f>& v, const ofStyle& style);
     void fillStrip(const std::vector<ofVec2f>& v, const ofStyle& style);
-    // What drawPolygon's one walk over an outline finds; j0 and jWalked only when it took the columns.
+    // What drawPolygon's walk over an outline finds.
     struct OutlineScan {
         bool finite = true, monotone = true;
         float yMin = 0, yMax = 0;
-        long j0 = 0;       // the first column whose centre lies at or after the first vertex
-        long jWalked = 0;  // columns_[j0, jWalked) hold the curve's height at the column centre
     };
-    OutlineScan scanOutline(const std::vector<ofVec2f>& v, bool columns);
-    // Whether an outline of this many vertices takes COLUMNS or HEIGHTS if it is x-monotone.
-    bool fillsByColumns(std::size_t vertices) const;
+    static OutlineScan scanOutline(const std::vector<ofVec2f>& v);
+    // The column spans of an x-monotone outline (fillColumns): the input, the curve's heights, the result.
+    // A job of its own, so that a long curve's spans can be worked out on another thread.
+    struct SpanJob {
+        std::vector<ofVec2f> outline;               // of a job for the workers: finite, x-monotone
+        double scale = 1;                           // framebuffer pixels per window pixel
+        long j0 = 0, j1 = 0;                        // the columns whose centre lies in [first vertex, last vertex)
+        double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;  // the first and last vertex, snapped
+        std::vector<double> heights;                // the curve's height at column j's centre, at j - j0
+        float* row = nullptr;                       // with a row: the spans go there (2 floats a column) ...
+        double yMin = 0, yMax = 0;                  // ... and their extremes here
+        std::size_t batch = 0, vertex = 0;          // the quad that waits for the extremes
+    };
+    static void columnHeights(const std::vector<ofVec2f>& v, SpanJob& job);
+    static void columnSpans(SpanJob& job);
+    static void runSpanJob(void* job);
     void fillColumns(const std::vector<ofVec2f>& v, bool heightTexture, const OutlineScan& scan, const ofStyle& style);
+    // Puts a job's extremes into its quad.
+    void finishSpan(const SpanJob& job);
+    // Waits for the spans handed to the workers and puts their extremes into their quads.
+    void finishSpans();
 
     // Hands on the unsent batches when they are worth a chunk; called between primitives only.
     void maybeSend();
@@ -172,11 +196,15 @@ private:
     double pendingArea_ = 0;           // window pixels, summed over the unsent primitives' bounds
     int chunk_ = 0;                    // chunks handed on in this frame
     bool inFrame_ = false;
-    bool heavy_ = false;           // the last frame had kHeavyFrameVertices or more
-    FrameSize size_;               // of the frame under way
-    std::vector<float> mask_;      // the chunk's mask, two floats a texel
-    int heightRows_ = 0;           // rows of column spans in mask_
-    std::vector<double> columns_;  // the curve's height at each column centre, from scanOutline
+    bool heavy_ = false;       // the last frame had kHeavyFrameVertices or more
+    FrameSize size_;           // of the frame under way
+    std::vector<float> mask_;  // the chunk's mask, two floats a texel
+    int heightRows_ = 0;       // rows of column spans in mask_
+    SpanJob columns_;          // the job of a fill on this thread
+    // Jobs handed to the workers since the last finishSpans: jobs_[0, jobCount_), their storage kept.
+    std::vector<std::unique_ptr<SpanJob>> jobs_;
+    std::size_t jobCount_ = 0;
+    std::unique_ptr<ofGLFrameWorkers> workers_;  // started with the first job; last, so stopped first
     int maxMaskTexels_ = 65536;
     float pixelScale_ = 1.0f;
     PolygonPath polygonPath_ = PolygonPath::AUTO;
