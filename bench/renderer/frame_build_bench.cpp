@@ -32,6 +32,10 @@ public:
     }
     void beginFrame(int width, int height) override { frame_.beginFrame(width, height, getStyle()); }
     void endFrame() override { frame_.endFrame(); }
+    void endShape(bool) override {
+        frame_.takePolygon(shape_, getStyle());
+        shape_.clear();
+    }
     std::size_t vertices() const { return vertices_; }
     ofGLFrameBuilder& builder() { return frame_; }
 

@@ -128,6 +128,9 @@ public:
     void draw(const ofMesh& mesh, bool fontTexture, const ofStyle& style);
     // The even-odd fill of the closed outline.
     void drawPolygon(const std::vector<ofVec2f>& outline, const ofStyle& style);
+    // The same, and the builder may keep the outline's storage, handing back a vector of its own in its
+    // place, whose elements are left to the caller to clear: a long curve then goes to a worker uncopied.
+    void takePolygon(std::vector<ofVec2f>& outline, const ofStyle& style);
 
 private:
     // What a primitive's fragments need: PLAIN ones draw in either program, the others in MASKED.
@@ -196,11 +199,12 @@ private:
     double pendingArea_ = 0;           // window pixels, summed over the unsent primitives' bounds
     int chunk_ = 0;                    // chunks handed on in this frame
     bool inFrame_ = false;
-    bool heavy_ = false;       // the last frame had kHeavyFrameVertices or more
-    FrameSize size_;           // of the frame under way
-    std::vector<float> mask_;  // the chunk's mask, two floats a texel
-    int heightRows_ = 0;       // rows of column spans in mask_
-    SpanJob columns_;          // the job of a fill on this thread
+    bool heavy_ = false;                        // the last frame had kHeavyFrameVertices or more
+    FrameSize size_;                            // of the frame under way
+    std::vector<float> mask_;                   // the chunk's mask, two floats a texel
+    int heightRows_ = 0;                        // rows of column spans in mask_
+    SpanJob columns_;                           // the job of a fill on this thread
+    std::vector<ofVec2f>* takeable_ = nullptr;  // the outline of takePolygon, while it runs
     // Jobs handed to the workers since the last finishSpans: jobs_[0, jobCount_), their storage kept.
     std::vector<std::unique_ptr<SpanJob>> jobs_;
     std::size_t jobCount_ = 0;

@@ -118,6 +118,12 @@ void ofGLFrameBuilder::drawPolygon(const std::vector<ofVec2f>& outline, const of
     }
 }
 
+void ofGLFrameBuilder::takePolygon(std::vector<ofVec2f>& outline, const ofStyle& style) {
+    takeable_ = &outline;
+    drawPolygon(outline, style);
+    takeable_ = nullptr;
+}
+
 // Even-odd by parity: every fan triangle inverts the stencil bit of the pixels it covers, so a pixel ends
 // up set when it lies inside an odd number of triangles, which is when it lies inside the outline. The
 // cover pass then paints the set pixels of the bounding box and clears the bit again.
@@ -237,7 +243,10 @@ void ofGLFrameBuilder::fillColumns(const std::vector<ofVec2f>& v, bool heightTex
         finishSpan(job);
         return;
     }
-    job.outline = v;
+    if (&v == takeable_)
+        job.outline.swap(*takeable_);  // v is not read again
+    else
+        job.outline = v;
     ++jobCount_;
     if (!workers_) workers_ = std::make_unique<ofGLFrameWorkers>(kSpanThreads, &ofGLFrameBuilder::runSpanJob);
     workers_->submit(&job);

@@ -26,7 +26,7 @@ public:
     void wait();
 
 private:
-    static constexpr std::size_t kWakeEvery = 4;  // queued jobs that wake a sleeping worker
+    static constexpr std::size_t kWakeEvery = 16;  // queued jobs that wake a sleeping worker
 
     void work();
 
