@@ -6,7 +6,8 @@
 // goes in two: the clear, which covers more than a chunk's area alone, at the first drawing call, so that
 // a software rasterizer clears while the rest is still being built, and the rest at endFrame.
 // Batches, chunks and the mask in ofGLFrameBuilder.cpp, lines, rectangles, text, gradients, paths and
-// meshes in ofGLFrameBuilderPrimitives.cpp, polygons in ofGLFrameBuilderPolygons.cpp. Main thread only.
+// meshes in ofGLFrameBuilderPrimitives.cpp, polygons in ofGLFrameBuilderPolygons.cpp. Main thread only; the
+// column spans of long curves are worked out by its workers (ofGLFrameWorkers), each job on its own data.
 #pragma once
 
 #include <cassert>

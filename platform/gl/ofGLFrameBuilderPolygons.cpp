@@ -1,5 +1,6 @@
 // The frame builder's polygons (ofEndShape): the even-odd fill by the stencil buffer for any outline,
-// and the fast paths for outlines whose x only grows. Main thread only.
+// and the fast paths for outlines whose x only grows. Main thread only, but for columnHeights, columnSpans
+// and runSpanJob, which a worker runs on a job of its own.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -35,7 +36,7 @@ double snapUp(double fbCoord) { return std::ceil(fbCoord * kSubpixels - 1e-9) / 
 ofGLFrameBuilder::OutlineScan ofGLFrameBuilder::scanOutline(const std::vector<ofVec2f>& v) {
     const std::size_t n = v.size();
     const ofVec2f* p = v.data();
-    int finite = std::isfinite(p[0].x) & std::isfinite(p[0].y), ordered = 1;
+    int finite = static_cast<int>(std::isfinite(p[0].x)) & static_cast<int>(std::isfinite(p[0].y)), ordered = 1;
     float yMin = p[0].y, yMax = p[0].y;
     std::size_t k = 1;
 #if defined(__SSE2__)
@@ -68,7 +69,7 @@ ofGLFrameBuilder::OutlineScan ofGLFrameBuilder::scanOutline(const std::vector<of
 #endif
     for (; k < n; ++k) {
         const float x = p[k].x, y = p[k].y;
-        finite &= std::isfinite(x) & std::isfinite(y);
+        finite &= static_cast<int>(std::isfinite(x)) & static_cast<int>(std::isfinite(y));
         ordered &= !(x < p[k - 1].x);
         yMin = y < yMin ? y : yMin;  // as std::min
         yMax = yMax < y ? y : yMax;  // as std::max
