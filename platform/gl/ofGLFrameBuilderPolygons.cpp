@@ -94,7 +94,7 @@ void ofGLFrameBuilder::drawPolygon(const std::vector<ofVec2f>& outline, const of
         if (kept.size() < 3) return;
         scan = scanOutline(kept);
     }
-    const std::vector<ofVec2f>& v = scan.finite && kept.empty() ? outline : kept;
+    const std::vector<ofVec2f>& v = kept.empty() ? outline : kept;
     // An outline of one height encloses nothing (a row of height 0): no path lights a pixel of it.
     if (!(scan.yMax > scan.yMin)) return;
     maybeSend();
