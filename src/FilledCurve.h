@@ -18,10 +18,14 @@ void drawFilledCurve(const DataContainer<T>& data, const ofRectangle& rect, cons
         ofVertex(rect.x, static_cast<float>(scale.y(values.front())));
         // The slot is divided in single precision, then used in double precision.
         const double slot = rect.width / static_cast<float>(n);
+        // Held in locals, as the stores of the vertices could otherwise change them for all the compiler
+        // knows; the sums are the same.
+        const double left = rect.x, half = slot * 0.5;
+        const ofColor_<unsigned char> c = color;
         uint32_t i = 0;
         for (const double v : values) {  // one walk, whether vector or list
-            ofSetColor(color);
-            ofVertex(static_cast<float>(i * slot + rect.x + slot * 0.5), static_cast<float>(scale.y(v)));
+            ofSetColor(c);
+            ofVertex(static_cast<float>(i * slot + left + half), static_cast<float>(scale.y(v)));
             ++i;
         }
         const float right = rect.x + rect.width;

@@ -1,6 +1,8 @@
 // RGBA colour with one channel type per instantiation; ofColor is the 8-bit form used everywhere here.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 template <typename PixelType>
@@ -28,7 +30,17 @@ public:
                                                           : 1.0f;
     }
 
-    bool operator==(const ofColor_& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
+    // For 8-bit channels one comparison of all four bytes, as a long curve compares a colour per value.
+    bool operator==(const ofColor_& o) const {
+        if constexpr (sizeof(ofColor_) == sizeof(std::uint32_t) && std::numeric_limits<PixelType>::is_integer) {
+            std::uint32_t x, y;
+            std::memcpy(&x, this, sizeof x);
+            std::memcpy(&y, &o, sizeof y);
+            return x == y;
+        } else {
+            return r == o.r && g == o.g && b == o.b && a == o.a;
+        }
+    }
     bool operator!=(const ofColor_& o) const { return !(*this == o); }
 };
 

@@ -3,12 +3,14 @@
 #include "ofUtils.h"
 
 #include <atomic>
+#include <charconv>
 
+// A default stream writes a double as printf's "%.6g" in the classic locale, which std::to_chars writes
+// without a stream or a locale: the rows' labels make two of these calls per row and frame.
 std::string ofToString(double value) {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << value;
-    return out.str();
+    char text[32];  // "-1.23457e+308" and the like fit many times over
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
+    return std::string(text, r.ptr);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "ofBitmapFontGlyphs.h"
+#include "ofGLFrameWorkers.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ bool overlap(const B& a, const B& b) {
 }  // namespace
 
 ofGLFrameBuilder::ofGLFrameBuilder(ChunkSink sink) : sink_(std::move(sink)) { resetMask(); }
+
+ofGLFrameBuilder::~ofGLFrameBuilder() = default;
 
 ofGLFrameBuilder::Batch& ofGLFrameBuilder::batch(BatchKind kind, Shading shading, ofBlendMode blend,
                                                  const Bounds& bounds) {
@@ -77,6 +80,7 @@ void ofGLFrameBuilder::resetMask() {
 }
 
 void ofGLFrameBuilder::beginFrame(int width, int height, const ofStyle& style) {
+    finishSpans();  // of polygons drawn outside a frame
     size_.width = width;
     size_.height = height;
     size_.fbWidth = static_cast<int>(std::lround(width * pixelScale_));
@@ -112,6 +116,9 @@ void ofGLFrameBuilder::maybeSend() {
 }
 
 void ofGLFrameBuilder::send(bool last) {
+    // The workers patch quads in this chunk's batches: they finish before the batches are handed on
+    // or their slots reused.
+    finishSpans();
     cancelledFrame_ = cancelledFrame_ || (cancelled_ && cancelled_());
     if (!cancelledFrame_) {
         Chunk c;

@@ -9,13 +9,15 @@
 // reaches kMaxChunkVertices, so its raster overlaps the building of the rest and the memory it holds stays
 // bounded. Once the cancel check says the program is to end, what is left of the frame is dropped.
 // Batches, chunks and the mask in ofGLFrameBuilder.cpp, lines, rectangles, text, gradients, paths and
-// meshes in ofGLFrameBuilderPrimitives.cpp, polygons in ofGLFrameBuilderPolygons.cpp. Main thread only.
+// meshes in ofGLFrameBuilderPrimitives.cpp, polygons in ofGLFrameBuilderPolygons.cpp. Main thread only; the
+// column spans of long curves are worked out by its workers (ofGLFrameWorkers), each job on its own data.
 #pragma once
 
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "ofStyle.h"
 #include "ofVec2f.h"
 
+class ofGLFrameWorkers;
 class ofMesh;
 class ofPath;
 
@@ -35,7 +38,12 @@ public:
     using PolygonPath = ofGLPolygonPath;
 
     static constexpr std::size_t kHeightsFromVertices = 32;  // measured: from here on it is the faster (bench/renderer)
-    static constexpr int kMaxHeightRows = 4096;              // HEIGHTS polygons per chunk; later ones take COLUMNS
+    // The column spans of a HEIGHTS polygon of this many vertices or more are worked out by
+    // kSpanThreads workers while the frame is built on (bench/renderer frame_build_bench).
+    static constexpr std::size_t kSpanJobFromVertices = 256;
+    static constexpr int kSpanThreads = 2;
+
+    static constexpr int kMaxHeightRows = 4096;  // HEIGHTS polygons per chunk; later ones take COLUMNS
     // Chunking. Measured (bench/app viewer_frame_bench, llvmpipe, 64 rows, median of three): a frame in
     // two chunks 11.7 ms, in four 13.3 ms, in eight 13.6 ms, as every further chunk adds about 0.4 ms to
     // the main thread's part. So an ordinary frame goes in at most two: with two, the first chunk is the
@@ -106,6 +114,9 @@ public:
     using ChunkSink = std::function<void(const Chunk&)>;
 
     explicit ofGLFrameBuilder(ChunkSink sink);
+    ~ofGLFrameBuilder();
+    ofGLFrameBuilder(const ofGLFrameBuilder&) = delete;
+    ofGLFrameBuilder& operator=(const ofGLFrameBuilder&) = delete;
 
     // Framebuffer pixels per window pixel (2 on a HiDPI screen); the coordinates stay window pixels.
     void setPixelScale(float scale) { pixelScale_ = scale > 0.0f ? scale : 1.0f; }
@@ -133,6 +144,9 @@ public:
     void draw(const ofMesh& mesh, bool fontTexture, const ofStyle& style);
     // The even-odd fill of the closed outline.
     void drawPolygon(const std::vector<ofVec2f>& outline, const ofStyle& style);
+    // The same, and the builder may keep the outline's storage, handing back a vector of its own in its
+    // place, whose elements are left to the caller to clear: a long curve then goes to a worker uncopied.
+    void takePolygon(std::vector<ofVec2f>& outline, const ofStyle& style);
 
 private:
     // What a primitive's fragments need: PLAIN ones draw in either program, the others in MASKED.
@@ -157,10 +171,32 @@ private:
 
     void fillStencil(const std::vector<ofVec2f>& v, const ofStyle& style);
     void fillStrip(const std::vector<ofVec2f>& v, const ofStyle& style);
-    // rawMin and rawMax: the extremes of the outline's y.
-    void fillColumns(const std::vector<ofVec2f>& v, bool heightTexture, float rawMin, float rawMax,
-                     const ofStyle& style);
-    static bool isXMonotone(const std::vector<ofVec2f>& v);
+    // What drawPolygon's walk over an outline finds.
+    struct OutlineScan {
+        bool finite = true, monotone = true;
+        float yMin = 0, yMax = 0;
+    };
+    static OutlineScan scanOutline(const std::vector<ofVec2f>& v);
+    // The column spans of an x-monotone outline (fillColumns): the input, the curve's heights, the result.
+    // A job of its own, so that a long curve's spans can be worked out on another thread.
+    struct SpanJob {
+        std::vector<ofVec2f> outline;               // of a job for the workers: finite, x-monotone
+        double scale = 1;                           // framebuffer pixels per window pixel
+        long j0 = 0, j1 = 0;                        // the columns whose centre lies in [first vertex, last vertex)
+        double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;  // the first and last vertex, snapped
+        std::vector<double> heights;                // the curve's height at column j's centre, at j - j0
+        float* row = nullptr;                       // with a row: the spans go there (2 floats a column) ...
+        double yMin = 0, yMax = 0;                  // ... and their extremes here
+        std::size_t batch = 0, vertex = 0;          // the quad that waits for the extremes
+    };
+    static void columnHeights(const std::vector<ofVec2f>& v, SpanJob& job);
+    static void columnSpans(SpanJob& job);
+    static void runSpanJob(void* job);
+    void fillColumns(const std::vector<ofVec2f>& v, bool heightTexture, const OutlineScan& scan, const ofStyle& style);
+    // Puts a job's extremes into its quad.
+    void finishSpan(const SpanJob& job);
+    // Waits for the spans handed to the workers and puts their extremes into their quads.
+    void finishSpans();
 
     // Hands on the unsent batches when they are worth a chunk; called between primitives only.
     void maybeSend();
@@ -180,11 +216,17 @@ private:
     double pendingArea_ = 0;           // window pixels, summed over the unsent primitives' bounds
     int chunk_ = 0;                    // chunks handed on in this frame
     bool inFrame_ = false;
-    bool cancelledFrame_ = false;  // the cancel check said true in this frame: nothing more is handed on
-    bool heavy_ = false;           // the last frame had kHeavyFrameVertices or more
-    FrameSize size_;               // of the frame under way
-    std::vector<float> mask_;      // the chunk's mask, two floats a texel
-    int heightRows_ = 0;           // rows of column spans in mask_
+    bool cancelledFrame_ = false;               // the cancel check said true in this frame: nothing more is handed on
+    bool heavy_ = false;                        // the last frame had kHeavyFrameVertices or more
+    FrameSize size_;                            // of the frame under way
+    std::vector<float> mask_;                   // the chunk's mask, two floats a texel
+    int heightRows_ = 0;                        // rows of column spans in mask_
+    SpanJob columns_;                           // the job of a fill on this thread
+    std::vector<ofVec2f>* takeable_ = nullptr;  // the outline of takePolygon, while it runs
+    // Jobs handed to the workers since the last finishSpans: jobs_[0, jobCount_), their storage kept.
+    std::vector<std::unique_ptr<SpanJob>> jobs_;
+    std::size_t jobCount_ = 0;
+    std::unique_ptr<ofGLFrameWorkers> workers_;  // started with the first job; last, so stopped first
     int maxMaskTexels_ = 65536;
     float pixelScale_ = 1.0f;
     PolygonPath polygonPath_ = PolygonPath::AUTO;

@@ -1,11 +1,16 @@
 // The frame builder's polygons (ofEndShape): the even-odd fill by the stencil buffer for any outline,
-// and the fast paths for outlines whose x only grows. Main thread only.
+// and the fast paths for outlines whose x only grows. Main thread only, but for columnHeights, columnSpans
+// and runSpanJob, which a worker runs on a job of its own.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <iterator>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "ofGLFrameBuilder.h"
+#include "ofGLFrameWorkers.h"
 
 namespace {
 
@@ -25,49 +30,76 @@ double snapUp(double fbCoord) { return std::ceil(fbCoord * kSubpixels - 1e-9) / 
 
 }  // namespace
 
-bool ofGLFrameBuilder::isXMonotone(const std::vector<ofVec2f>& v) {
-    for (std::size_t i = 1; i < v.size(); ++i)
-        if (v[i].x < v[i - 1].x) return false;
-    return v.back().x > v.front().x;
+// One walk over the outline: whether every vertex is finite, whether x never decreases, and the extremes
+// of y. Without branches, two vertices at a time where SSE2 is there; the extremes follow std::min and
+// std::max, and matter only when every vertex is finite.
+ofGLFrameBuilder::OutlineScan ofGLFrameBuilder::scanOutline(const std::vector<ofVec2f>& v) {
+    const std::size_t n = v.size();
+    const ofVec2f* p = v.data();
+    int finite = static_cast<int>(std::isfinite(p[0].x)) & static_cast<int>(std::isfinite(p[0].y)), ordered = 1;
+    float yMin = p[0].y, yMax = p[0].y;
+    std::size_t k = 1;
+#if defined(__SSE2__)
+    static_assert(sizeof(ofVec2f) == 2 * sizeof(float), "vertices are packed pairs of floats");
+    if (n >= 3) {
+        const float* f = &p[0].x;
+        const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+        const __m128 inf = _mm_set1_ps(HUGE_VALF);
+        __m128 good = _mm_castsi128_ps(_mm_set1_epi32(-1));  // every lane finite so far
+        __m128 back = _mm_setzero_ps();                      // x lanes: some x below the one before
+        __m128 lo = _mm_set1_ps(yMin), hi = lo;
+        for (; k + 2 <= n; k += 2) {
+            const __m128 q = _mm_loadu_ps(f + 2 * k);        // x_k, y_k, x_k+1, y_k+1
+            const __m128 r = _mm_loadu_ps(f + 2 * (k - 1));  // x_k-1, y_k-1, x_k, y_k
+            good = _mm_and_ps(good, _mm_cmplt_ps(_mm_and_ps(q, absMask), inf));
+            back = _mm_or_ps(back, _mm_cmplt_ps(q, r));
+            lo = _mm_min_ps(q, lo);  // q < lo ? q : lo, as std::min(lo, q)
+            hi = _mm_max_ps(q, hi);  // q > hi ? q : hi, as std::max(hi, q)
+        }
+        finite &= _mm_movemask_ps(good) == 0xf;
+        ordered &= (_mm_movemask_ps(back) & 0x5) == 0;  // the x lanes
+        alignas(16) float l[4], h[4];
+        _mm_store_ps(l, lo);
+        _mm_store_ps(h, hi);
+        for (const int i : {1, 3}) {  // the y lanes
+            yMin = l[i] < yMin ? l[i] : yMin;
+            yMax = yMax < h[i] ? h[i] : yMax;
+        }
+    }
+#endif
+    for (; k < n; ++k) {
+        const float x = p[k].x, y = p[k].y;
+        finite &= static_cast<int>(std::isfinite(x)) & static_cast<int>(std::isfinite(y));
+        ordered &= !(x < p[k - 1].x);
+        yMin = y < yMin ? y : yMin;  // as std::min
+        yMax = yMax < y ? y : yMax;  // as std::max
+    }
+    OutlineScan r;
+    r.finite = finite != 0;
+    r.monotone = ordered != 0 && p[n - 1].x > p[0].x;
+    r.yMin = yMin;
+    r.yMax = yMax;
+    return r;
 }
 
 void ofGLFrameBuilder::drawPolygon(const std::vector<ofVec2f>& outline, const ofStyle& style) {
     if (outline.size() < 3) return;
-    // One walk over the outline: whether every vertex is finite, whether x never decreases, and the
-    // extremes of y, so that a long curve is read once before it is filled.
-    // Without branches, so that the compiler can take several vertices at a time.
-    bool allFinite = std::isfinite(outline[0].x) && std::isfinite(outline[0].y), monotone = true;
-    float yMin = outline[0].y, yMax = outline[0].y;
-    for (std::size_t i = 1; i < outline.size(); ++i) {
-        const ofVec2f& p = outline[i];
-        allFinite &= std::isfinite(p.x);
-        allFinite &= std::isfinite(p.y);
-        monotone &= !(p.x < outline[i - 1].x);
-        yMin = std::min(yMin, p.y);
-        yMax = std::max(yMax, p.y);
-    }
+    OutlineScan scan = scanOutline(outline);
     // A NaN or infinite vertex (a value off every scale) has no place on screen: the outline is filled
     // through its other vertices, so one bad value neither blanks a curve nor leaves stencil bits behind.
     std::vector<ofVec2f> kept;
-    if (!allFinite) {
+    if (!scan.finite) {
         const auto finite = [](const ofVec2f& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
         std::copy_if(outline.begin(), outline.end(), std::back_inserter(kept), finite);
         if (kept.size() < 3) return;
-        monotone = isXMonotone(kept);
-        yMin = yMax = kept[0].y;
-        for (const ofVec2f& p : kept) {
-            yMin = std::min(yMin, p.y);
-            yMax = std::max(yMax, p.y);
-        }
-    } else {
-        monotone = monotone && outline.back().x > outline.front().x;
+        scan = scanOutline(kept);
     }
-    const std::vector<ofVec2f>& v = allFinite ? outline : kept;
+    const std::vector<ofVec2f>& v = kept.empty() ? outline : kept;
     // An outline of one height encloses nothing (a row of height 0): no path lights a pixel of it.
-    if (!(yMax > yMin)) return;
+    if (!(scan.yMax > scan.yMin)) return;
     maybeSend();
     PolygonPath path = polygonPath_;
-    if (path != PolygonPath::STENCIL && !monotone) path = PolygonPath::STENCIL;
+    if (path != PolygonPath::STENCIL && !scan.monotone) path = PolygonPath::STENCIL;
     if (path == PolygonPath::AUTO) {
         // The strip costs two triangles per vertex; the height texture a fixed quad and one texel per
         // column, which pays from a few dozen vertices on (bench/renderer).
@@ -75,16 +107,22 @@ void ofGLFrameBuilder::drawPolygon(const std::vector<ofVec2f>& outline, const of
     }
     switch (path) {
         case PolygonPath::STRIP: fillStrip(v, style); break;
-        case PolygonPath::COLUMNS: fillColumns(v, false, yMin, yMax, style); break;
+        case PolygonPath::COLUMNS: fillColumns(v, false, scan, style); break;
         case PolygonPath::HEIGHTS:
             // Past what one texture holds, the column quads give the same pixels.
             fillColumns(v,
                         heightRows_ < kMaxHeightRows &&
                             static_cast<double>(heightRows_ + 1) * size_.fbWidth <= maxMaskTexels_ - kMaskAtlasTexels,
-                        yMin, yMax, style);
+                        scan, style);
             break;
         default: fillStencil(v, style); break;
     }
+}
+
+void ofGLFrameBuilder::takePolygon(std::vector<ofVec2f>& outline, const ofStyle& style) {
+    takeable_ = &outline;
+    drawPolygon(outline, style);
+    takeable_ = nullptr;
 }
 
 // Even-odd by parity: every fan triangle inverts the stencil bit of the pixels it covers, so a pixel ends
@@ -142,75 +180,162 @@ void ofGLFrameBuilder::fillStrip(const std::vector<ofVec2f>& v, const ofStyle& s
 // bounding box whose fragments test themselves against the column spans in a texture row. Heights are
 // taken from the vertices as the rasterizer snaps them, so a pixel centre falls on the same side of a
 // span's ends as of the outline, except for centres within a subpixel of it.
-void ofGLFrameBuilder::fillColumns(const std::vector<ofVec2f>& v, bool heightTexture, float rawMin, float rawMax,
+// A long curve's spans are worked out by the workers; its quad gets their extremes in finishSpans.
+void ofGLFrameBuilder::fillColumns(const std::vector<ofVec2f>& v, bool heightTexture, const OutlineScan& scan,
                                    const ofStyle& style) {
     const double s = pixelScale_;
     const std::size_t n = v.size();
-    // A vertex as the rasterizer puts it, in framebuffer pixels. Only the vertices of the segments under
-    // column centres are needed, so they are snapped as the walk reaches them. Snapping keeps order, so
-    // the extremes of the snapped heights are the snapped extremes.
-    const auto sx = [&](std::size_t k) { return snap(v[k].x * s); };
-    const auto sy = [&](std::size_t k) { return snap(v[k].y * s); };
-    const double ysMin = snap(rawMin * s), ysMax = snap(rawMax * s);
-    const double cx0 = sx(0), cy0 = sy(0), cx1 = sx(n - 1), cy1 = sy(n - 1);
+    // A vertex as the rasterizer puts it, in framebuffer pixels. Snapping keeps order, so the extremes
+    // of the snapped heights are the snapped extremes.
+    const double ysMin = snap(scan.yMin * s), ysMax = snap(scan.yMax * s);
+    const double cx0 = snap(v[0].x * s), cx1 = snap(v[n - 1].x * s);
     if (!(cx1 > cx0)) return;
     // Columns whose centre lies in [first vertex, last vertex), within the framebuffer.
     const double fbw = size_.fbWidth;
     const long j0 = static_cast<long>(std::min(fbw, std::max(0.0, std::ceil(cx0 - 0.5))));
     const long j1 = static_cast<long>(std::min(fbw, std::max(0.0, std::ceil(cx1 - 0.5))));
     if (j1 <= j0) return;
+    const bool deferred = heightTexture && n >= kSpanJobFromVertices;
+    const std::size_t rowSize = static_cast<std::size_t>(size_.fbWidth) * 2;
+    // The workers write into mask_: it must not move while they do.
+    if (heightTexture && mask_.size() + rowSize > mask_.capacity()) finishSpans();
+    if (deferred && jobCount_ == jobs_.size()) jobs_.push_back(std::make_unique<SpanJob>());
+    SpanJob& job = deferred ? *jobs_[jobCount_] : columns_;
+    job.scale = s;
+    job.j0 = j0;
+    job.j1 = j1;
+    job.cx0 = cx0;
+    job.cy0 = snap(v[0].y * s);
+    job.cx1 = cx1;
+    job.cy1 = snap(v[n - 1].y * s);
     const ofColor c = style.color;
     const float inv = static_cast<float>(1.0 / s);
-    float* row = nullptr;
-    double yMin = cy0, yMax = cy0;
-    if (heightTexture) {
-        const std::size_t rowSize = static_cast<std::size_t>(size_.fbWidth) * 2;
-        mask_.resize(mask_.size() + rowSize, 0.0f);
-        row = mask_.data() + (mask_.size() - rowSize);
-    }
     batch(BatchKind::DRAW, heightTexture ? Shading::HEIGHTS : Shading::PLAIN, style.blendingMode,
           {static_cast<float>(j0) * inv, static_cast<float>(std::floor(ysMin)) * inv, static_cast<float>(j1) * inv,
            static_cast<float>(std::ceil(ysMax)) * inv});
-    // The walk's segment [i, i + 1], snapped.
-    std::size_t i = 0;
-    double x0 = cx0, y0 = cy0, x1 = sx(1), y1 = sy(1);
-    for (long j = j0; j < j1; ++j) {
-        const double cx = static_cast<double>(j) + 0.5;
-        // snap(x) <= cx, that is round(x * 256) <= cx * 256, holds exactly when x * 256 < cx * 256 + 0.5.
-        const double limit = cx * kSubpixels + 0.5;
-        if (i + 2 < n && v[i + 1].x * s * kSubpixels < limit) {
-            const std::size_t from = i;
-            do ++i;
-            while (i + 2 < n && v[i + 1].x * s * kSubpixels < limit);
-            x0 = i == from + 1 ? x1 : sx(i);
-            y0 = i == from + 1 ? y1 : sy(i);
-            x1 = sx(i + 1);
-            y1 = sy(i + 1);
+    if (!heightTexture) {
+        columnHeights(v, job);
+        for (long j = j0; j < j1; ++j) {
+            const double cx = static_cast<double>(j) + 0.5;
+            const double curve = job.heights[static_cast<std::size_t>(j - j0)];
+            const double base = job.cy0 + (job.cy1 - job.cy0) * ((cx - cx0) / (cx1 - cx0));
+            const double lo = std::min(curve, base), hi = std::max(curve, base);
+            const float top = static_cast<float>(snapUp(lo)) * inv;
+            const float bottom = static_cast<float>(snapUp(hi)) * inv;
+            if (!(bottom > top)) continue;
+            const float left = static_cast<float>(j) * inv, right = static_cast<float>(j + 1) * inv;
+            quad({left, top}, {right, top}, {right, bottom}, {left, bottom}, c);
         }
+        return;
+    }
+    mask_.resize(mask_.size() + rowSize, 0.0f);
+    job.row = mask_.data() + (mask_.size() - rowSize);
+    const float left = static_cast<float>(j0) * inv, right = static_cast<float>(j1) * inv;
+    const float r = static_cast<float>(heightRows_++) + 0.5f;
+    job.batch = static_cast<std::size_t>(current_ - batches_.data());
+    job.vertex = current_->vertices.size();
+    // u < 0: the fragment's own column of row r. The top and bottom are the spans' extremes.
+    for (const ofVec2f& p : {ofVec2f(left, 0), ofVec2f(right, 0), ofVec2f(right, 0), ofVec2f(left, 0),
+                             ofVec2f(right, 0), ofVec2f(left, 0)})
+        vertex(p.x, p.y, c, -1.0f, r);
+    if (!deferred) {
+        columnHeights(v, job);
+        columnSpans(job);
+        finishSpan(job);
+        return;
+    }
+    if (&v == takeable_)
+        job.outline.swap(*takeable_);  // v is not read again
+    else
+        job.outline = v;
+    ++jobCount_;
+    if (!workers_) workers_ = std::make_unique<ofGLFrameWorkers>(kSpanThreads, &ofGLFrameBuilder::runSpanJob);
+    workers_->submit(&job);
+}
+
+// Column j takes the segment [i, i + 1] whose i is the last below n - 1 with snap(x_i) <= j + 0.5 (or 0):
+// as x grows, the columns whose centre vertex k passes take the segment [k - 1, k], and those the walk
+// has not passed before the last vertex take [n - 2, n - 1]. Vertices are snapped as the walk needs them.
+void ofGLFrameBuilder::columnHeights(const std::vector<ofVec2f>& v, SpanJob& job) {
+    const std::size_t n = v.size();
+    const double s = job.scale;
+    const long j0 = job.j0, j1 = job.j1;
+    job.heights.resize(static_cast<std::size_t>(j1 - j0));
+    double* heights = job.heights.data() - j0;
+    // snap(x) <= cx, that is round(x * 256) <= cx * 256, holds exactly when x * 256 < cx * 256 + 0.5.
+    const auto limit = [](long col) { return (static_cast<double>(col) + 0.5) * kSubpixels + 0.5; };
+    long j = j0;
+    double next = limit(j);
+    std::size_t snapped = 0;  // the vertex (x1, y1) holds
+    double x0 = job.cx0, y0 = job.cy0, x1 = x0, y1 = y0;
+    for (std::size_t k = 1; k + 1 < n && j < j1; ++k) {
+        const double xs = v[k].x * s * kSubpixels;
+        if (xs < next) continue;
+        if (snapped + 1 == k) {
+            x0 = x1;
+            y0 = y1;
+        } else {
+            x0 = snap(v[k - 1].x * s);
+            y0 = snap(v[k - 1].y * s);
+        }
+        x1 = snap(v[k].x * s);
+        y1 = snap(v[k].y * s);
+        snapped = k;
         const double dx = x1 - x0;
-        const double curve = dx > 0 ? y0 + (y1 - y0) * ((cx - x0) / dx) : y1;
-        const double base = cy0 + (cy1 - cy0) * ((cx - cx0) / (cx1 - cx0));
-        const double lo = std::min(curve, base), hi = std::max(curve, base);
-        if (heightTexture) {
-            row[2 * j] = static_cast<float>(lo);
-            row[2 * j + 1] = static_cast<float>(hi);
-            yMin = std::min(yMin, lo);
-            yMax = std::max(yMax, hi);
-            continue;
+        do {
+            const double cx = static_cast<double>(j) + 0.5;
+            heights[j] = dx > 0 ? y0 + (y1 - y0) * ((cx - x0) / dx) : y1;
+            next = limit(++j);
+        } while (!(xs < next) && j < j1);
+    }
+    if (j < j1) {
+        const double xa = snap(v[n - 2].x * s), ya = snap(v[n - 2].y * s);
+        const double dx = job.cx1 - xa;
+        for (; j < j1; ++j) {
+            const double cx = static_cast<double>(j) + 0.5;
+            heights[j] = dx > 0 ? ya + (job.cy1 - ya) * ((cx - xa) / dx) : job.cy1;
         }
-        const float top = static_cast<float>(snapUp(lo)) * inv;
-        const float bottom = static_cast<float>(snapUp(hi)) * inv;
-        if (!(bottom > top)) continue;
-        const float left = static_cast<float>(j) * inv, right = static_cast<float>(j + 1) * inv;
-        quad({left, top}, {right, top}, {right, bottom}, {left, bottom}, c);
     }
-    if (heightTexture) {
-        const float left = static_cast<float>(j0) * inv, right = static_cast<float>(j1) * inv;
-        const float top = static_cast<float>(std::floor(yMin)) * inv,
-                    bottom = static_cast<float>(std::ceil(yMax)) * inv;
-        const float r = static_cast<float>(heightRows_++) + 0.5f;
-        for (const ofVec2f& p : {ofVec2f(left, top), ofVec2f(right, top), ofVec2f(right, bottom), ofVec2f(left, top),
-                                 ofVec2f(right, bottom), ofVec2f(left, bottom)})
-            vertex(p.x, p.y, c, -1.0f, r);  // u < 0: the fragment's own column of row r
+}
+
+// Each column's span between the curve and the closing edge, into the row, and the spans' extremes.
+void ofGLFrameBuilder::columnSpans(SpanJob& job) {
+    const double cx0 = job.cx0, cy0 = job.cy0, cx1 = job.cx1, cy1 = job.cy1;
+    const double* heights = job.heights.data() - job.j0;
+    float* row = job.row;
+    double yMin = cy0, yMax = cy0;
+    for (long j = job.j0; j < job.j1; ++j) {
+        const double cx = static_cast<double>(j) + 0.5;
+        const double curve = heights[j];
+        const double base = cy0 + (cy1 - cy0) * ((cx - cx0) / (cx1 - cx0));
+        const double lo = base < curve ? base : curve, hi = curve < base ? base : curve;  // std::min, std::max
+        row[2 * j] = static_cast<float>(lo);
+        row[2 * j + 1] = static_cast<float>(hi);
+        yMin = lo < yMin ? lo : yMin;
+        yMax = yMax < hi ? hi : yMax;
     }
+    job.yMin = yMin;
+    job.yMax = yMax;
+}
+
+void ofGLFrameBuilder::runSpanJob(void* job) {
+    SpanJob& j = *static_cast<SpanJob*>(job);
+    columnHeights(j.outline, j);
+    columnSpans(j);
+}
+
+void ofGLFrameBuilder::finishSpan(const SpanJob& job) {
+    const float inv = static_cast<float>(1.0 / job.scale);
+    const float top = static_cast<float>(std::floor(job.yMin)) * inv;
+    const float bottom = static_cast<float>(std::ceil(job.yMax)) * inv;
+    Vertex* q = batches_[job.batch].vertices.data() + job.vertex;
+    q[0].y = q[1].y = q[3].y = top;  // the quad's corners as fillColumns made them
+    q[2].y = q[4].y = q[5].y = bottom;
+}
+
+void ofGLFrameBuilder::finishSpans() {
+    if (jobCount_ == 0) return;
+    workers_->wait();
+    for (std::size_t i = 0; i < jobCount_; ++i) finishSpan(*jobs_[i]);
+    jobCount_ = 0;
 }

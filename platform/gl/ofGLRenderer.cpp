@@ -288,6 +288,10 @@ void ofGLRenderer::drawBackgroundGradient(const ofColor& start, const ofColor& e
 void ofGLRenderer::draw(const ofPath& path) { frame_->draw(path, getStyle()); }
 void ofGLRenderer::draw(const ofMesh& mesh) { frame_->draw(mesh, fontBound_, getStyle()); }
 void ofGLRenderer::drawPolygon(const std::vector<ofVec2f>& outline) { frame_->drawPolygon(outline, getStyle()); }
+void ofGLRenderer::endShape(bool) {
+    frame_->takePolygon(shape_, getStyle());
+    shape_.clear();
+}
 
 void ofGLRenderer::beginFrame(int width, int height) {
     stats_ = FrameStats{};

@@ -46,6 +46,8 @@ public:
     void drawLine(float x1, float y1, float x2, float y2) override;
     void drawRectangle(float x, float y, float w, float h) override;
     void drawBitmapString(const std::string& text, float x, float y) override;
+    // Hands the shape's vertices to the frame builder, which may keep their storage.
+    void endShape(bool close) override;
     void drawBackgroundGradient(const ofColor& start, const ofColor& end, ofGradientMode mode) override;
     void draw(const ofPath& path) override;
     void draw(const ofMesh& mesh) override;

@@ -68,23 +68,23 @@ public:  // the cases' lambdas draw through the fixture
     ofStyle style;
     std::vector<SentChunk> chunks;
     bool cancelled = false;  // what the cancel check answers
-    ofGLFrameBuilder frame = makeFrame();
+    ofGLFrameBuilder frame{[this](const ofGLFrameBuilder::Chunk& c) { record(c); }};
+
+    FrameBuilderTest() {
+        frame.setCancelCheck([this] { return cancelled; });
+    }
 
 private:
-    ofGLFrameBuilder makeFrame() {
-        ofGLFrameBuilder f([this](const ofGLFrameBuilder::Chunk& c) {
-            SentChunk s;
-            s.index = c.index;
-            s.last = c.last;
-            s.batches.assign(c.begin, c.end);
-            s.vertices = c.vertices;
-            s.masked = c.masked;
-            s.mask.assign(c.mask, c.mask + c.maskFloats);
-            s.size = c.size;
-            chunks.push_back(std::move(s));
-        });
-        f.setCancelCheck([this] { return cancelled; });
-        return f;
+    void record(const ofGLFrameBuilder::Chunk& c) {
+        SentChunk s;
+        s.index = c.index;
+        s.last = c.last;
+        s.batches.assign(c.begin, c.end);
+        s.vertices = c.vertices;
+        s.masked = c.masked;
+        s.mask.assign(c.mask, c.mask + c.maskFloats);
+        s.size = c.size;
+        chunks.push_back(std::move(s));
     }
 };
 
@@ -330,6 +330,14 @@ TEST_F(FrameBuilderTest, PolygonTakesThePathItsOutlineAllows) {
     const float inf = std::numeric_limits<float>::infinity();
     std::vector<ofVec2f> curveWithNaN = curve(5);
     curveWithNaN.insert(curveWithNaN.begin() + 2, ofVec2f(kNaN, 3));
+    // A long curve with vertex k changed: the outline's checks take two vertices at a time, so both an
+    // even and an odd k.
+    const auto longWith = [&](std::size_t k, ofVec2f p) {
+        std::vector<ofVec2f> v = curve(300);
+        v[k] = p;
+        return v;
+    };
+    const auto backAt = [&](std::size_t k) { return longWith(k, ofVec2f(curve(300)[k - 1].x - 0.01f, 60)); };
     struct Case {
         const char* name;
         std::vector<ofVec2f> outline;
@@ -357,6 +365,17 @@ TEST_F(FrameBuilderTest, PolygonTakesThePathItsOutlineAllows) {
         {"two finite vertices", {{0, 100}, {50, kNaN}, {kNaN, 50}, {100, 100}}, Path::AUTO, {}},
         {"one height", {{0, 50}, {50, 50}, {100, 50}}, Path::AUTO, {}},
         {"two vertices", {{0, 50}, {50, 60}}, Path::AUTO, {}},
+        {"long curve, x goes back at an even vertex", backAt(150), Path::AUTO,
+         {{Kind::STENCIL_FAN, PLAIN, ALPHA, 298 * 3}, {Kind::STENCIL_COVER, PLAIN, ALPHA, 6}}},
+        {"long curve, x goes back at an odd vertex", backAt(151), Path::AUTO,
+         {{Kind::STENCIL_FAN, PLAIN, ALPHA, 298 * 3}, {Kind::STENCIL_COVER, PLAIN, ALPHA, 6}}},
+        {"long curve, x goes back at the last vertex", backAt(299), Path::AUTO,
+         {{Kind::STENCIL_FAN, PLAIN, ALPHA, 298 * 3}, {Kind::STENCIL_COVER, PLAIN, ALPHA, 6}}},
+        {"long curve, NaN at an even vertex", longWith(150, ofVec2f(50, kNaN)), Path::AUTO, {{DRAW, MASKED, ALPHA, 6}}},
+        {"long curve, infinity at an odd vertex", longWith(151, ofVec2f(inf, 50)), Path::AUTO,
+         {{DRAW, MASKED, ALPHA, 6}}},
+        {"long curve, NaN at the last vertex but one", longWith(298, ofVec2f(kNaN, 50)), Path::AUTO,
+         {{DRAW, MASKED, ALPHA, 6}}},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -424,6 +443,66 @@ TEST_F(FrameBuilderTest, ColumnSpansAreTheOutlinesInsideAtEachColumnCentre) {
     }
     frame.setPixelScale(1);
     frame.setPolygonPath(Path::AUTO);
+}
+
+// A long curve's spans are worked out by the workers while the frame goes on: the same spans, in its own
+// row of the mask, and its quad's top and bottom put in before the chunk is handed on, for many curves a
+// frame, drawn with drawPolygon or handed over with takePolygon. The wedge of the test above 20 px lower,
+// with a vertex every quarter pixel (exact in float and on the subpixel grid, so the spans are exact).
+TEST_F(FrameBuilderTest, LongCurvesSpansFromTheWorkersAreEachInTheirOwnRow) {
+    std::vector<ofVec2f> wedge;
+    for (int i = 0; i <= 400; ++i) wedge.emplace_back(i * 0.25f, 120 - i * 0.25f);
+    wedge.emplace_back(100, 120);
+    ASSERT_GE(wedge.size(), ofGLFrameBuilder::kSpanJobFromVertices);
+    constexpr int kRows = 40;
+    frame.setMaxMaskTexels(1 << 24);
+    for (const bool take : {false, true}) {
+        for (const float scale : {1.0f, 2.0f}) {
+            SCOPED_TRACE(std::string(take ? "takePolygon" : "drawPolygon") + " at scale " + std::to_string(scale));
+            frame.setPixelScale(scale);
+            begin();
+            std::vector<ofVec2f> given;
+            for (int r = 0; r < kRows; ++r) {
+                given.assign(wedge.begin(), wedge.end());
+                if (take)
+                    frame.takePolygon(given, style);
+                else
+                    frame.drawPolygon(given, style);
+                rect(200, 0, 10, 10);  // between the curves, in their batch
+            }
+            const std::vector<Batch> batches = end();
+            ASSERT_EQ(chunks.size(), 1u);
+            // The curves' quads (u < 0), in drawing order, whichever batch they joined.
+            std::vector<ofGLFrameBuilder::Vertex> quads;
+            for (const Batch& b : batches)
+                for (const ofGLFrameBuilder::Vertex& v : b.vertices)
+                    if (v.u < 0) quads.push_back(v);
+            ASSERT_EQ(quads.size(), 6u * kRows);
+            for (int r = 0; r < kRows; ++r) {
+                for (int k = 0; k < 6; ++k) {
+                    const ofGLFrameBuilder::Vertex& v = quads[static_cast<std::size_t>(6 * r + k)];
+                    EXPECT_EQ(v.v, r + 0.5f);
+                    EXPECT_TRUE(v.x == 0.0f || v.x == 100.0f) << v.x;
+                    EXPECT_EQ(v.y, k == 0 || k == 1 || k == 3 ? 20.0f : 120.0f);
+                }
+            }
+            const int fbWidth = static_cast<int>(kWidth * scale), columns = static_cast<int>(100 * scale);
+            const std::vector<float>& mask = chunks[0].mask;
+            ASSERT_EQ(mask.size(), 2u * (ofGLFrameBuilder::kMaskAtlasTexels + kRows * fbWidth));
+            for (int r = 0; r < kRows; ++r) {
+                const float* row = mask.data() + 2 * (ofGLFrameBuilder::kMaskAtlasTexels + r * fbWidth);
+                int wrong = 0;
+                for (int j = 0; j < fbWidth; ++j) {
+                    const bool inside = j < columns;
+                    wrong += row[2 * j] != (inside ? 120 * scale - (j + 0.5f) : 0.0f);
+                    wrong += row[2 * j + 1] != (inside ? 120 * scale : 0.0f);
+                }
+                EXPECT_EQ(wrong, 0) << "row " << r;
+            }
+        }
+    }
+    frame.setPixelScale(1);
+    frame.setMaxMaskTexels(65536);
 }
 
 // The height texture holds kMaxHeightRows rows a chunk and no more than the mask's texels allow; the

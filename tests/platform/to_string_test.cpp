@@ -1,6 +1,7 @@
 // Tests of ofToString against what a default output stream writes.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <locale>
 #include <string>
 
@@ -26,6 +27,17 @@ const Case kCases[] = {
     {-1.0, "-1"},
     {256.0, "256"},
     {4096.0, "4096"},
+    {-0.0, "-0"},
+    {0.1, "0.1"},
+    {123.456789, "123.457"},
+    {999999.5, "1e+06"},
+    {0.0001, "0.0001"},
+    {0.00001, "1e-05"},
+    {1.7976931348623157e308, "1.79769e+308"},
+    {5e-324, "4.94066e-324"},
+    {std::numeric_limits<double>::infinity(), "inf"},
+    {-std::numeric_limits<double>::infinity(), "-inf"},
+    {std::numeric_limits<double>::quiet_NaN(), "nan"},
 };
 
 void expectAll() {
