@@ -94,8 +94,7 @@ public:
                 return;
             }
             unsubscribing_.push_back(identity);
-            // A batch that grows with the event keeps neighbours close when thousands go at once.
-            if (unsubscribing_.size() >= std::max(kMaxUnsubscribing, byIdentity_.size() / 4)) unsubscribeWaiting();
+            if (unsubscribing_.size() >= kMaxUnsubscribing) unsubscribeWaiting();
             return;
         }
         const auto found = byIdentity_.find(identity);
@@ -168,15 +167,19 @@ private:
         Order order;
         Listener listener;
     };
-    static constexpr std::size_t kMaxWaiting = 64;
-    static constexpr std::size_t kMaxUnsubscribing = 1024;  // at least; more in a large event
-    static constexpr std::size_t kFewListeners = 8;         // up to this many, changes go to the maps at once
+    static constexpr std::size_t kMaxWaiting = 32;
+    static constexpr std::size_t kMaxUnsubscribing = 1024;
+    static constexpr std::size_t kFewListeners = 8;  // up to this many, changes go to the maps at once
     static constexpr std::size_t kNotWaiting = ~std::size_t{0};
     using IdentityMap = std::map<Identity, typename OrderMap::iterator>;
 
-    // The index of the identity's subscription in waiting_ (there is at most one), or kNotWaiting. The
-    // newest first: a control added to a group cancels the subscription it has just made.
+    // The index of the identity's subscription in waiting_ (there is at most one), or kNotWaiting. First a
+    // look over the owners alone (a loop without branches), then from the newest: a control added to a
+    // group cancels the subscription it has just made.
     std::size_t findWaiting(const Identity& identity) const {
+        bool any = false;
+        for (const void* o : waitingOwners_) any |= (o == identity.owner);
+        if (!any) return kNotWaiting;
         for (std::size_t i = waitingOwners_.size(); i-- > 0;)
             if (waitingOwners_[i] == identity.owner && waiting_[i].identity == identity) return i;
         return kNotWaiting;
@@ -260,8 +263,6 @@ private:
         }
         probe_ = byIdentity_.end();
         unsubscribing_.clear();
-        // A mass unsubscription's long list is not kept.
-        if (unsubscribing_.capacity() > kMaxUnsubscribing) std::vector<Identity>().swap(unsubscribing_);
     }
 
     mutable std::mutex mutex_;
