@@ -199,12 +199,18 @@ private:
         probe_ = byIdentity_.end();
     }
 
-    // False when the identity is surely not in the maps: it lies between probe_ and the key before it.
-    // Otherwise searches, and leaves probe_ there; the controls of one panel lie together in memory, so
-    // one search serves them all. Under mutex_.
+    // True when the identity is not in byIdentity_ and would go just before `slot`: it lies strictly
+    // between the key before slot and slot's key. Under mutex_.
+    bool fitsAt(typename IdentityMap::iterator slot, const Identity& identity) const {
+        return (slot == byIdentity_.end() || identity < slot->first) &&
+               (slot == byIdentity_.begin() || std::prev(slot)->first < identity);
+    }
+
+    // False when the identity is surely not in the maps: it fits at probe_. Otherwise searches, and
+    // leaves probe_ there; the controls of one panel lie together in memory, so one search serves them
+    // all. Under mutex_.
     bool maybeSubscribed(const Identity& identity) const {
-        const bool belowProbe = probe_ == byIdentity_.end() || identity < probe_->first;
-        if (belowProbe && (probe_ == byIdentity_.begin() || std::prev(probe_)->first < identity)) return false;
+        if (fitsAt(probe_, identity)) return false;
         probe_ = byIdentity_.lower_bound(identity);
         return probe_ != byIdentity_.end() && !(identity < probe_->first);
     }
@@ -219,15 +225,21 @@ private:
         bool haveBefore = false;
         int beforePriority = 0;
         typename OrderMap::iterator before;
+        // Just after the last one taken in: a panel's two groups, and panels made one after the other in
+        // fresh memory, follow each other there, so most need no search.
+        auto slot = byIdentity_.end();
         for (const Waiting& w : waiting_) {
-            auto slot = byIdentity_.lower_bound(w.identity);
-            if (slot != byIdentity_.end() && !(w.identity < slot->first)) continue;
+            if (!fitsAt(slot, w.identity)) {
+                slot = byIdentity_.lower_bound(w.identity);
+                if (slot != byIdentity_.end() && !(w.identity < slot->first)) continue;  // subscribed already
+            }
             if (!haveBefore || beforePriority != w.order.first) {
                 before = byOrder_.upper_bound(Order{w.order.first, UINT64_MAX});
                 beforePriority = w.order.first;
                 haveBefore = true;
             }
-            byIdentity_.emplace_hint(slot, w.identity, byOrder_.emplace_hint(before, w.order, w.listener));
+            slot = std::next(
+                byIdentity_.emplace_hint(slot, w.identity, byOrder_.emplace_hint(before, w.order, w.listener)));
         }
         waiting_.clear();
         waitingOwners_.clear();
