@@ -225,8 +225,9 @@ private:
         bool haveBefore = false;
         int beforePriority = 0;
         typename OrderMap::iterator before;
-        // Just after the last one taken in: a panel's two groups, and panels made one after the other in
-        // fresh memory, follow each other there, so most need no search.
+        // The key after the last one taken in: a panel's two groups, and panels made one after the other in
+        // fresh memory, follow each other there, so most need no search (and no step to a next node,
+        // which from the last node climbs the whole tree).
         auto slot = byIdentity_.end();
         for (const Waiting& w : waiting_) {
             if (!fitsAt(slot, w.identity)) {
@@ -238,8 +239,7 @@ private:
                 beforePriority = w.order.first;
                 haveBefore = true;
             }
-            slot = std::next(
-                byIdentity_.emplace_hint(slot, w.identity, byOrder_.emplace_hint(before, w.order, w.listener)));
+            byIdentity_.emplace_hint(slot, w.identity, byOrder_.emplace_hint(before, w.order, w.listener));
         }
         waiting_.clear();
         waitingOwners_.clear();
