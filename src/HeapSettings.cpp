@@ -7,11 +7,12 @@
 #include <malloc.h>
 #endif
 
-// Measured with bench/routing/panel_creation_bench 100000 (4 rounds, medians, noisy shared machine):
-// creating 100,000 panels in one frame, fast bins on 2.4 s, off 1.7 to 2.0 s; deleting them 1.3 s and
-// then 0.7 s in the first larger allocation, against 1.4 to 1.6 s and nothing. The frame of
-// bench/app/viewer_frame_bench --panels 16 --subgraphs 4 --history 4096 --rate 10000: no difference
-// (update 0.1 ms, draw 5.9 ms, either way).
+// Measured on a shared, noisy machine, the same build with fast bins on and off, alternating, medians of
+// 3 runs: panel_creation_bench 1000 10000 100000, the last line (100,000 panels in one frame after the
+// earlier runs freed theirs): 21.5 against 17.2 us a panel; deleting them 1.23 against 1.36 s, but with
+// fast bins on the first 4 KiB allocation after that took another 0.65 to 0.77 s, off none.
+// viewer_frame_bench --panels 16 --subgraphs 4 --history 4096 --rate 10000: update 0.11 against 0.12 ms,
+// draw 5.98 against 5.89 ms a frame, 60 frames a second paced either way.
 void applyHeapSettings() {
 #if defined(__GLIBC__)
     mallopt(M_MXFAST, 0);

@@ -2,8 +2,6 @@
 // waiting notice. Main thread only.
 #include "VexloVisualization.h"
 
-#include <algorithm>
-#include <functional>
 #include <unordered_map>
 
 #include "Graph.h"
@@ -146,15 +144,8 @@ void VexloVisualization::setSize(ofVec2f size) {
 void VexloVisualization::setGuiHidden(bool hidden) { guiHidden = hidden; }
 
 void VexloVisualization::deletePanels() {
-    std::vector<VexloVisualizer*> owned;
-    owned.reserve(panels.size());
-    for (auto& [key, panel] : panels) owned.push_back(panel);
+    for (auto& [key, panel] : panels) delete panel;
     panels.clear();
-    // In the order they lie in memory, which is about the order they came in: their listeners then leave
-    // the event lists as neighbours and their blocks return to the heap next to each other, so deleting
-    // 100,000 panels takes far less than in key order.
-    std::sort(owned.begin(), owned.end(), std::less<VexloVisualizer*>());
-    for (VexloVisualizer* panel : owned) delete panel;
     layoutPending = false;
     countsAtNewPanel.clear();
 }
