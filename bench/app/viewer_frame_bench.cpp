@@ -36,6 +36,7 @@
 #include <thread>
 #include <vector>
 
+#include "HeapSettings.h"
 #include "Screenshot.h"
 #include "ThreadCpu.h"
 #include "XvfbSession.h"
@@ -191,6 +192,7 @@ Options parse(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    applyHeapSettings();  // as the viewer's main does
     const Options opt = parse(argc, argv);
     vexlo_test::XvfbSession xvfb(1024, 768, true);
     if (!xvfb.ok()) {

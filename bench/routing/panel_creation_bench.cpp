@@ -1,7 +1,9 @@
 // Cost of new route keys: one message each to N keys never seen before, routed with one update pass per
 // frame, as the viewer drains a burst: in frames of 1,000 messages (every frame's update pass walks all
 // panels, so this includes N / 1,000 such walks), and all in one frame. Prints the total time and the
-// time per new panel for each N, and the slowest frame. Deleting the panels is timed apart.
+// time per new panel for each N, and the slowest frame. Deleting the panels is timed apart, and so is
+// the first allocation of 4 KiB after it, which pays for any merging of free blocks the heap put off.
+// The heap has the viewer's settings (applyHeapSettings).
 // Usage: panel_creation_bench [N ...]   (default 1000 10000 100000)
 #include <chrono>
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "HeapSettings.h"
 #include "VexloVisualization.h"
 
 namespace {
@@ -39,16 +42,21 @@ void run(int keys, int messagesPerFrame) {
     const auto deleteStart = Clock::now();
     delete vis;
     const double deleting = secondsSince(deleteStart);
+    const auto allocationStart = Clock::now();
+    void* volatile block = std::malloc(4096);
+    std::free(block);
+    const double firstAllocation = secondsSince(allocationStart);
     std::printf(
         "%7d new route keys, %7d a frame: %8.3f s in total, %7.2f us per new panel, slowest frame "
-        "%8.1f ms, %u sub-graphs; deleting them %6.3f s\n",
-        keys, messagesPerFrame, total, total * 1e6 / keys, slowestFrame * 1e3, graphs, deleting);
+        "%8.1f ms, %u sub-graphs; deleting them %6.3f s, then 4 KiB allocated in %6.3f s\n",
+        keys, messagesPerFrame, total, total * 1e6 / keys, slowestFrame * 1e3, graphs, deleting, firstAllocation);
     std::fflush(stdout);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    applyHeapSettings();
     std::vector<int> counts;
     for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
     if (counts.empty()) counts = {1000, 10000, 100000};

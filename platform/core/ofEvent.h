@@ -55,34 +55,44 @@ public:
     ofEvent& operator=(const ofEvent&) = delete;
 
     // Adds a listener identified by (owner, method); a listener with the same identity is not added twice.
-    // The subscription waits in a short list until the next notification, size() or a full list, so that
-    // one unsubscribed soon after (a control set up and then added to a group) costs no map node.
+    // An event with few listeners (a parameter's) takes it into its maps at once. In a larger one the
+    // subscription waits in a short list until the next notification, size() or a full list, so that one
+    // unsubscribed soon after (a control set up and then added to a group) costs no map node.
     void add(const void* owner, const of_detail::MethodId& method, Invoker invoke, void* object, int priority) {
         std::lock_guard<std::mutex> lock(mutex_);
-        waiting_.push_back(
-            {Identity{owner, method}, Order{priority, nextSubscription_++}, Listener{invoke, object, method}});
+        const Identity identity{owner, method};
+        if (waiting_.empty() && byIdentity_.size() < kFewListeners) {
+            unsubscribeWaiting();
+            subscribeNow(identity, Order{priority, nextSubscription_++}, Listener{invoke, object, method});
+            return;
+        }
+        // A second subscription while the first still waits changes nothing.
+        if (findWaiting(identity) != kNotWaiting) return;
+        waiting_.push_back({identity, Order{priority, nextSubscription_++}, Listener{invoke, object, method}});
         waitingOwners_.push_back(owner);
         if (waiting_.size() >= kMaxWaiting) subscribeWaiting();
     }
 
-    // Outside a notification the unsubscription from the maps waits too, in a list of its own, and the
-    // next notification, size(), or a full list applies the waiting ones in key order with one search of
-    // the maps: a burst of controls added to groups (or destroyed) then costs no walk down the maps each.
+    // Outside a notification the unsubscription from the maps of a larger event waits too, in a list of
+    // its own, and the next notification, size(), or a full list applies the waiting ones in key order:
+    // a burst of controls destroyed then costs no walk down the maps each. One that cancels a waiting
+    // subscription of a listener not in the maps (a control added to a group) costs nothing more.
     void remove(const void* owner, const of_detail::MethodId& method) {
         std::lock_guard<std::mutex> lock(mutex_);
         const Identity identity{owner, method};
-        // First a look over the owners alone (a loop without branches), then the erasing if one matches.
-        bool waiting = false;
-        for (const void* o : waitingOwners_) waiting |= (o == owner);
-        if (waiting) {
-            for (std::size_t i = waiting_.size(); i-- > 0;) {
-                if (!(waiting_[i].identity == identity)) continue;
-                waiting_.erase(waiting_.begin() + static_cast<std::ptrdiff_t>(i));
-                waitingOwners_.erase(waitingOwners_.begin() + static_cast<std::ptrdiff_t>(i));
-            }
+        const std::size_t waiting = findWaiting(identity);
+        if (waiting != kNotWaiting) {
+            waiting_.erase(waiting_.begin() + static_cast<std::ptrdiff_t>(waiting));
+            waitingOwners_.erase(waitingOwners_.begin() + static_cast<std::ptrdiff_t>(waiting));
         }
         if (notifying_ == 0) {
             if (byIdentity_.empty()) return;
+            if (waiting != kNotWaiting && !maybeSubscribed(identity)) return;
+            if (unsubscribing_.empty() && byIdentity_.size() <= kFewListeners) {
+                const auto found = byIdentity_.find(identity);
+                if (found != byIdentity_.end()) eraseNow(found);
+                return;
+            }
             unsubscribing_.push_back(identity);
             if (unsubscribing_.size() >= kMaxUnsubscribing) unsubscribeWaiting();
             return;
@@ -91,6 +101,7 @@ public:
         if (found == byIdentity_.end()) return;
         const auto it = found->second;
         byIdentity_.erase(found);
+        probe_ = byIdentity_.end();
         // A running notification may stand on this node: mark it, erase it when the last one ends.
         it->second.removed = true;
         removedDuringNotify_.push_back(it);
@@ -156,9 +167,53 @@ private:
         Order order;
         Listener listener;
     };
-    static constexpr std::size_t kMaxWaiting = 64;
-
+    static constexpr std::size_t kMaxWaiting = 32;
     static constexpr std::size_t kMaxUnsubscribing = 1024;
+    static constexpr std::size_t kFewListeners = 8;  // up to this many, changes go to the maps at once
+    static constexpr std::size_t kNotWaiting = ~std::size_t{0};
+    using IdentityMap = std::map<Identity, typename OrderMap::iterator>;
+
+    // The index of the identity's subscription in waiting_ (there is at most one), or kNotWaiting. First a
+    // look over the owners alone (a loop without branches), then from the newest: a control added to a
+    // group cancels the subscription it has just made.
+    std::size_t findWaiting(const Identity& identity) const {
+        bool any = false;
+        for (const void* o : waitingOwners_) any |= (o == identity.owner);
+        if (!any) return kNotWaiting;
+        for (std::size_t i = waitingOwners_.size(); i-- > 0;)
+            if (waitingOwners_[i] == identity.owner && waiting_[i].identity == identity) return i;
+        return kNotWaiting;
+    }
+
+    // Puts the listener into the maps unless its identity is there. Under mutex_.
+    void subscribeNow(const Identity& identity, const Order& order, const Listener& listener) {
+        const auto slot = byIdentity_.lower_bound(identity);
+        if (slot != byIdentity_.end() && !(identity < slot->first)) return;
+        byIdentity_.emplace_hint(slot, identity, byOrder_.emplace(order, listener).first);
+    }
+
+    // Takes the subscription out of the maps. Under mutex_, outside notifications.
+    void eraseNow(typename IdentityMap::iterator it) const {
+        byOrder_.erase(it->second);
+        byIdentity_.erase(it);
+        probe_ = byIdentity_.end();
+    }
+
+    // True when the identity is not in byIdentity_ and would go just before `slot`: it lies strictly
+    // between the key before slot and slot's key. Under mutex_.
+    bool fitsAt(typename IdentityMap::iterator slot, const Identity& identity) const {
+        return (slot == byIdentity_.end() || identity < slot->first) &&
+               (slot == byIdentity_.begin() || std::prev(slot)->first < identity);
+    }
+
+    // False when the identity is surely not in the maps: it fits at probe_. Otherwise searches, and
+    // leaves probe_ there; the controls of one panel lie together in memory, so one search serves them
+    // all. Under mutex_.
+    bool maybeSubscribed(const Identity& identity) const {
+        if (fitsAt(probe_, identity)) return false;
+        probe_ = byIdentity_.lower_bound(identity);
+        return probe_ != byIdentity_.end() && !(identity < probe_->first);
+    }
 
     // Applies the waiting unsubscriptions, then moves the waiting subscriptions into the maps, in order;
     // one whose identity is subscribed already is dropped. Every subscription in waiting_ came after the
@@ -170,9 +225,15 @@ private:
         bool haveBefore = false;
         int beforePriority = 0;
         typename OrderMap::iterator before;
+        // The key after the last one taken in: a panel's two groups, and panels made one after the other in
+        // fresh memory, follow each other there, so most need no search (and no step to a next node,
+        // which from the last node climbs the whole tree).
+        auto slot = byIdentity_.end();
         for (const Waiting& w : waiting_) {
-            auto slot = byIdentity_.lower_bound(w.identity);
-            if (slot != byIdentity_.end() && !(w.identity < slot->first)) continue;
+            if (!fitsAt(slot, w.identity)) {
+                slot = byIdentity_.lower_bound(w.identity);
+                if (slot != byIdentity_.end() && !(w.identity < slot->first)) continue;  // subscribed already
+            }
             if (!haveBefore || beforePriority != w.order.first) {
                 before = byOrder_.upper_bound(Order{w.order.first, UINT64_MAX});
                 beforePriority = w.order.first;
@@ -212,13 +273,15 @@ private:
                 it = byIdentity_.erase(it);
             }
         }
+        probe_ = byIdentity_.end();
         unsubscribing_.clear();
     }
 
     mutable std::mutex mutex_;
-    mutable OrderMap byOrder_;                                            // calling order
-    mutable std::map<Identity, typename OrderMap::iterator> byIdentity_;  // subscribed now
-    mutable std::vector<Waiting> waiting_;            // subscriptions not yet in the maps, oldest first
+    mutable OrderMap byOrder_;                                          // calling order
+    mutable IdentityMap byIdentity_;                                    // subscribed now
+    mutable typename IdentityMap::iterator probe_ = byIdentity_.end();  // see maybeSubscribed; end() after an erase
+    mutable std::vector<Waiting> waiting_;  // subscriptions not yet in the maps, oldest first, one per identity
     mutable std::vector<const void*> waitingOwners_;  // the owner of each entry of waiting_, at its index
     mutable std::vector<Identity> unsubscribing_;     // unsubscriptions not yet applied to the maps
     std::vector<typename OrderMap::iterator> removedDuringNotify_;

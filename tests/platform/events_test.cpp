@@ -1,9 +1,12 @@
 // Tests of events: priority order, ending an event, and subscribing or unsubscribing during a notification.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "ofEvent.h"
@@ -179,11 +182,16 @@ struct ChangeCase {
     std::vector<std::string> expected;  // the last notification's calls
 };
 
-class EventChanges : public ::testing::TestWithParam<ChangeCase> {};
+// Each case runs on an event with no other listener, whose changes go to its lists at once, and on one
+// with many, whose changes wait.
+class EventChanges : public ::testing::TestWithParam<std::tuple<ChangeCase, int>> {};
 
 TEST_P(EventChanges, NextNotificationSeesTheirOutcome) {
-    const ChangeCase& c = GetParam();
+    const ChangeCase& c = std::get<0>(GetParam());
+    const int others = std::get<1>(GetParam());
     ofEvent<int> event;
+    std::vector<Counter> quiet(static_cast<std::size_t>(others));
+    for (Counter& q : quiet) ofAddListener(event, &q, &Counter::onEvent, 0);
     std::vector<std::string> trace;
     Tagged a{"a", &trace}, b{"b", &trace};
     for (const std::string& step : c.steps) {
@@ -197,19 +205,64 @@ TEST_P(EventChanges, NextNotificationSeesTheirOutcome) {
         }
     }
     EXPECT_EQ(trace, c.expected);
-    EXPECT_EQ(event.size(), c.expected.size());
+    EXPECT_EQ(event.size(), c.expected.size() + quiet.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EventChanges,
-    ::testing::Values(ChangeCase{"removed_and_added_again_runs_last", {"+a", "+b", "N", "-a", "+a", "N"}, {"b", "a"}},
-                      ChangeCase{"added_again_keeps_its_place", {"+a", "+b", "N", "+a", "N"}, {"a", "b"}},
-                      ChangeCase{"added_again_then_removed_is_gone", {"+a", "+b", "N", "+a", "-a", "N"}, {"b"}},
-                      ChangeCase{"removed_twice_then_added", {"+a", "+b", "N", "-a", "-a", "+a", "N"}, {"b", "a"}},
-                      ChangeCase{"never_notified_added_removed_added", {"+a", "-a", "+b", "+a", "N"}, {"b", "a"}},
-                      ChangeCase{"removed_before_it_was_ever_added", {"-a", "+b", "N"}, {"b"}},
-                      ChangeCase{"all_removed", {"+a", "+b", "N", "-b", "-a", "N"}, {}}),
-    [](const auto& p) { return std::string(p.param.name); });
+    ::testing::Combine(::testing::Values(
+                           ChangeCase{
+                               "removed_and_added_again_runs_last", {"+a", "+b", "N", "-a", "+a", "N"}, {"b", "a"}},
+                           ChangeCase{"added_again_keeps_its_place", {"+a", "+b", "N", "+a", "N"}, {"a", "b"}},
+                           ChangeCase{"added_again_then_removed_is_gone", {"+a", "+b", "N", "+a", "-a", "N"}, {"b"}},
+                           ChangeCase{"added_twice_unnotified_then_removed", {"+a", "+a", "+b", "-a", "N"}, {"b"}},
+                           ChangeCase{"removed_twice_then_added", {"+a", "+b", "N", "-a", "-a", "+a", "N"}, {"b", "a"}},
+                           ChangeCase{"never_notified_added_removed_added", {"+a", "-a", "+b", "+a", "N"}, {"b", "a"}},
+                           ChangeCase{"removed_before_it_was_ever_added", {"-a", "+b", "N"}, {"b"}},
+                           ChangeCase{"all_removed", {"+a", "+b", "N", "-b", "-a", "N"}, {}}),
+                       ::testing::Values(0, 40)),
+    [](const auto& p) {
+        return std::string(std::get<0>(p.param).name) + "_with_" + std::to_string(std::get<1>(p.param)) + "_others";
+    });
+
+// Random subscriptions, unsubscriptions and notifications of listeners that lie together in memory, as
+// a panel's controls do, against a plain list of who is subscribed in which order: every notification
+// calls exactly that list, however the changes were kept in between.
+TEST(Event, RandomChangesMatchAPlainList) {
+    ofEvent<int> event;
+    std::vector<std::string> trace;
+    std::vector<Tagged> listeners;
+    listeners.reserve(64);
+    for (int i = 0; i < 64; ++i) listeners.push_back({std::to_string(i), &trace});
+    std::vector<int> subscribed;  // indices, in calling order (all at one priority)
+    std::uint32_t state = 12345;
+    auto next = [&state](std::uint32_t n) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % n;
+    };
+    for (int step = 0; step < 20000; ++step) {
+        // Phases of about 9 and about 43 subscribers: around the size where changes start to wait.
+        const std::uint32_t adds = (step / 2000) % 2 ? 10 : 2;
+        const std::uint32_t what = next(16);
+        const int i = static_cast<int>(next(64));
+        const auto at = std::find(subscribed.begin(), subscribed.end(), i);
+        if (what < adds) {
+            ofAddListener(event, &listeners[i], &Tagged::onEvent, 0);
+            if (at == subscribed.end()) subscribed.push_back(i);
+        } else if (what < 15) {
+            ofRemoveListener(event, &listeners[i], &Tagged::onEvent, 0);
+            if (at != subscribed.end()) subscribed.erase(at);
+        } else {
+            trace.clear();
+            int arg = 0;
+            event.notify(arg);
+            std::vector<std::string> expected;
+            for (int k : subscribed) expected.push_back(std::to_string(k));
+            ASSERT_EQ(trace, expected) << "at step " << step;
+        }
+    }
+    EXPECT_EQ(event.size(), subscribed.size());
+}
 
 // Unsubscriptions of listeners already in the lists, more of them than wait at a time (as when a
 // thousand panels are deleted), leave exactly the others, in order.
