@@ -55,6 +55,7 @@ ofGLFrameBuilder::Batch& ofGLFrameBuilder::batch(BatchKind kind, Shading shading
     n.program = shading == Shading::PLAIN ? Program::PLAIN : Program::MASKED;
     n.blend = blend;
     n.opaque = true;
+    n.firstTranslucent = 0;
     n.bounds = b;
     n.vertices.clear();
     current_ = &n;

@@ -94,6 +94,9 @@ public:
         std::vector<Vertex> vertices;  // triangles, in drawing order; capacity kept from frame to frame
         ofColor clearColor;            // of a CLEAR
         std::size_t first = 0;         // where the vertices start in the chunk's vertex buffer
+        // Unless opaque: the first vertex of the first triangle with an alpha below 255. The triangles
+        // before it are opaque.
+        std::size_t firstTranslucent = 0;
     };
     struct FrameSize {
         int width = 0, height = 0;      // window pixels: the vertices' coordinates
@@ -161,7 +164,10 @@ private:
     void vertex(float x, float y, const ofColor& c, float u = kAlwaysU, float v = kAlwaysV) {
         assert(current_ && "batch() before vertex()");
         current_->vertices.push_back(Vertex{x, y, c.r, c.g, c.b, c.a, u, v});
-        current_->opaque = current_->opaque && c.a == 255;
+        if (c.a != 255 && current_->opaque) {
+            current_->opaque = false;
+            current_->firstTranslucent = (current_->vertices.size() - 1) / 3 * 3;
+        }
         ++pendingVertices_;
     }
     void triangle(const ofVec2f& a, const ofVec2f& b, const ofVec2f& c, const ofColor& color);

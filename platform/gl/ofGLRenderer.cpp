@@ -200,6 +200,7 @@ void ofGLRenderer::Submitter::send(const Chunk& chunk, FrameStats& stats) {
             continue;
         }
         if (b.vertices.empty()) continue;
+        std::size_t opaqueHead = 0;  // leading vertices drawn without blending
         switch (b.kind) {
             case BatchKind::STENCIL_FAN:
                 // The stencil is cleared only in frames that fill through it: with a packed depth and
@@ -229,7 +230,11 @@ void ofGLRenderer::Submitter::send(const Chunk& chunk, FrameStats& stats) {
             default:
                 glDisable(GL_STENCIL_TEST);
                 glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-                applyBlend(b.blend, b.opaque);
+                // A batch that turns translucent part way (the graphs' rows, then the translucent menus)
+                // draws its opaque triangles before that without blending: a blended fragment costs
+                // software GL a read of the framebuffer, and blending alpha 255 changes nothing.
+                if (!b.opaque && b.blend == OF_BLENDMODE_ALPHA) opaqueHead = b.firstTranslucent;
+                applyBlend(b.blend, b.opaque || opaqueHead > 0);
                 break;
         }
         if (!programSet || program != b.program) {
@@ -237,7 +242,13 @@ void ofGLRenderer::Submitter::send(const Chunk& chunk, FrameStats& stats) {
             program = b.program;
             programSet = true;
         }
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.vertices.size()));
+        if (opaqueHead > 0) {
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(opaqueHead));
+            ++stats.drawCalls;
+            applyBlend(b.blend, false);
+        }
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first + opaqueHead),
+                     static_cast<GLsizei>(b.vertices.size() - opaqueHead));
         ++stats.drawCalls;
     }
     glDisable(GL_STENCIL_TEST);

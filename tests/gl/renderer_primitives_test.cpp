@@ -196,6 +196,30 @@ TEST_F(PrimitivesTest, AlphaAndAdditiveBlending) {
     EXPECT_EQ(img.at(450, 50), 0x0000ffu);  // blending off: written as it is, alpha ignored
 }
 
+// A batch draws its opaque triangles before its first translucent one without blending, and the rest
+// blended: the pixels are those of blending every triangle.
+TEST_F(PrimitivesTest, OpaqueTrianglesBeforeTranslucentOnesGiveTheBlendedPixels) {
+    const RgbImage over = gWindow->frame([&] {
+        ofBackground(100, 100, 100);
+        ofSetColor(255, 255, 255, 128);
+        ofDrawRectangle(0, 0, 100, 100);
+    });
+    const RgbImage mixed = gWindow->frame([&] {
+        ofBackground(0, 0, 0);
+        ofSetColor(100, 100, 100);
+        ofDrawRectangle(0, 0, 200, 100);
+        ofSetColor(255, 255, 255, 128);
+        ofDrawRectangle(0, 0, 100, 100);
+        ofSetColor(20, 40, 60);
+        ofDrawRectangle(50, 50, 100, 100);
+    });
+    EXPECT_EQ(gWindow->renderer().lastFrameStats().drawCalls, 2u);  // one batch: its opaque head, the rest
+    EXPECT_EQ(mixed.at(25, 25), over.at(25, 25));
+    EXPECT_EQ(mixed.at(150, 25), 0x646464u);
+    EXPECT_EQ(mixed.at(75, 75), 0x14283cu);  // opaque after the translucent: blended with alpha 255
+    EXPECT_EQ(mixed.at(125, 125), 0x14283cu);
+}
+
 TEST_F(PrimitivesTest, PathFillsAndOutlinesWithoutChangingTheStyle) {
     ofPath path;
     path.rectangle(100, 100, 50, 40);

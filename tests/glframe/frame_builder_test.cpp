@@ -693,6 +693,38 @@ TEST_F(FrameBuilderTest, LinesAndOutlinesAreQuadsOfTheLineWidth) {
     EXPECT_DOUBLE_EQ(area, 54.0 * 34 - 46.0 * 26);  // the ring between the outer and inner edges, once
 }
 
+// A batch knows where its first translucent triangle starts, so that the opaque ones before it can be
+// drawn without blending; a translucent vertex inside a triangle counts for the whole triangle.
+TEST_F(FrameBuilderTest, BatchKnowsWhereItsFirstTranslucentTriangleStarts) {
+    begin();
+    style.color = ofColor(10, 20, 30);
+    rect(0, 0, 10, 10);
+    style.color = ofColor(10, 20, 30, 128);
+    rect(5, 0, 10, 10);
+    style.color = ofColor(10, 20, 30);
+    rect(10, 0, 10, 10);
+    std::vector<Batch> batches = end();
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_FALSE(batches[1].opaque);
+    EXPECT_EQ(batches[1].vertices.size(), 18u);
+    EXPECT_EQ(batches[1].firstTranslucent, 6u);
+
+    begin();
+    style.color = ofColor(10, 20, 30);
+    rect(0, 0, 1024, 768);
+    frame.drawBackgroundGradient(ofColor(0), ofColor(0, 0, 0, 128), OF_GRADIENT_CIRCULAR, style);
+    batches = end();
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_FALSE(batches[1].opaque);
+    EXPECT_EQ(batches[1].firstTranslucent, 6u);  // its second vertex is translucent
+
+    begin();
+    rect(0, 0, 10, 10);
+    batches = end();
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_TRUE(batches[1].opaque);
+}
+
 // A frame of the graphs' kind (a full-window gradient, then per row a long curve, a box, a label and a
 // separator, all in one blend mode) comes to two draw calls: the gradient in the plain program, all the
 // rest in the masked one.
