@@ -2,12 +2,14 @@
 // frame, as the viewer drains a burst: in frames of 1,000 messages (every frame's update pass walks all
 // panels, so this includes N / 1,000 such walks), and all in one frame. Prints the total time and the
 // time per new panel for each N, and the slowest frame. Deleting the panels is timed apart, and so is
-// the first allocation of 4 KiB after it, which pays for any merging of free blocks the heap put off.
+// the first allocation of 4 KiB after it, which pays for any merging of free blocks the heap put off;
+// deleting is also given in the process's CPU time, which a busy machine disturbs less than the clock.
 // The heap has the viewer's settings (applyHeapSettings).
 // Usage: panel_creation_bench [N ...]   (default 1000 10000 100000)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 void run(int keys, int messagesPerFrame) {
     std::vector<std::string> addresses;
@@ -40,16 +48,19 @@ void run(int keys, int messagesPerFrame) {
     const double total = secondsSince(start);
     const unsigned graphs = vis->getNumGraphs();
     const auto deleteStart = Clock::now();
+    const double deleteCpuStart = cpuSeconds();
     delete vis;
     const double deleting = secondsSince(deleteStart);
+    const double deletingCpu = cpuSeconds() - deleteCpuStart;
     const auto allocationStart = Clock::now();
     void* volatile block = std::malloc(4096);
     std::free(block);
     const double firstAllocation = secondsSince(allocationStart);
     std::printf(
         "%7d new route keys, %7d a frame: %8.3f s in total, %7.2f us per new panel, slowest frame "
-        "%8.1f ms, %u sub-graphs; deleting them %6.3f s, then 4 KiB allocated in %6.3f s\n",
-        keys, messagesPerFrame, total, total * 1e6 / keys, slowestFrame * 1e3, graphs, deleting, firstAllocation);
+        "%8.1f ms, %u sub-graphs; deleting them %6.3f s (CPU %6.3f s), then 4 KiB allocated in %6.3f s\n",
+        keys, messagesPerFrame, total, total * 1e6 / keys, slowestFrame * 1e3, graphs, deleting, deletingCpu,
+        firstAllocation);
     std::fflush(stdout);
 }
 

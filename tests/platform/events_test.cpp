@@ -288,6 +288,134 @@ TEST(Event, ManyUnsubscriptionsOfNotifiedListeners) {
     EXPECT_EQ(event.size(), expected.size());
 }
 
+// An event with one listener gains a second, before or after it in the calling order, and loses
+// them again: the order holds throughout.
+struct SoloCase {
+    const char* name;
+    int firstPriority;
+    int secondPriority;
+    std::vector<std::string> expected;
+};
+
+class EventSolo : public ::testing::TestWithParam<SoloCase> {};
+
+TEST_P(EventSolo, SecondListenerKeepsTheOrder) {
+    const SoloCase& c = GetParam();
+    ofEvent<int> event;
+    std::vector<std::string> trace;
+    Tagged first{"first", &trace}, second{"second", &trace};
+    ofAddListener(event, &first, &Tagged::onEvent, c.firstPriority);
+    ofAddListener(event, &first, &Tagged::onEvent, c.firstPriority);  // once only
+    EXPECT_EQ(event.size(), 1u);
+    int arg = 0;
+    event.notify(arg);
+    EXPECT_EQ(trace, (std::vector<std::string>{"first"}));
+    ofAddListener(event, &second, &Tagged::onEvent, c.secondPriority);
+    ofAddListener(event, &first, &Tagged::onEvent, c.firstPriority);
+    EXPECT_EQ(event.size(), 2u);
+    trace.clear();
+    event.notify(arg);
+    EXPECT_EQ(trace, c.expected);
+    // Back to one listener, then none, then one again.
+    ofRemoveListener(event, &first, &Tagged::onEvent, 0);
+    ofRemoveListener(event, &second, &Tagged::onEvent, 0);
+    ofAddListener(event, &second, &Tagged::onEvent, 0);
+    trace.clear();
+    event.notify(arg);
+    EXPECT_EQ(trace, (std::vector<std::string>{"second"}));
+    ofRemoveListener(event, &first, &Tagged::onEvent, 0);  // not subscribed: changes nothing
+    EXPECT_EQ(event.size(), 1u);
+    ofRemoveListener(event, &second, &Tagged::onEvent, 0);
+    trace.clear();
+    event.notify(arg);
+    EXPECT_TRUE(trace.empty());
+    EXPECT_EQ(event.size(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EventSolo,
+                         ::testing::Values(SoloCase{"second_after", 0, 100, {"first", "second"}},
+                                           SoloCase{"second_before", 100, 0, {"second", "first"}},
+                                           SoloCase{"same_priority", 0, 0, {"first", "second"}}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// The only listener changes the event while it is being called: it may remove itself, subscribe another
+// (which runs from the next notification on, after it) and raise the event again.
+struct SoloMutator {
+    ofEvent<int>* event;
+    std::vector<std::string>* trace;
+    Tagged* newcomer;
+    int calls = 0;
+    bool onEvent(int& arg) {
+        trace->push_back("solo" + std::to_string(calls));
+        if (calls++ > 0) return false;
+        ofAddListener(*event, newcomer, &Tagged::onEvent, 0);
+        event->notify(arg);  // the newcomer came after this notification began, not after the inner one
+        ofRemoveListener(*event, this, &SoloMutator::onEvent, 0);
+        return false;
+    }
+};
+
+TEST(Event, OnlyListenerChangesTheEventWhileCalled) {
+    ofEvent<int> event;
+    std::vector<std::string> trace;
+    Tagged newcomer{"newcomer", &trace};
+    SoloMutator solo{&event, &trace, &newcomer};
+    ofAddListener(event, &solo, &SoloMutator::onEvent, 0);
+    int arg = 0;
+    event.notify(arg);
+    EXPECT_EQ(trace, (std::vector<std::string>{"solo0", "solo1", "newcomer"}));
+    EXPECT_EQ(event.size(), 1u);
+    trace.clear();
+    event.notify(arg);
+    EXPECT_EQ(trace, (std::vector<std::string>{"newcomer"}));
+}
+
+// The only listener removed by another's call, and one that ends the event.
+TEST(Event, OnlyListenerRemovedOrEndingTheEvent) {
+    ofEvent<int> event;
+    std::vector<std::string> trace;
+    Tagged stopper{"stopper", &trace, true};
+    ofAddListener(event, &stopper, &Tagged::onEvent, 0);
+    int arg = 0;
+    EXPECT_TRUE(event.notify(arg));
+    ofRemoveListener(event, &stopper, &Tagged::onEvent, 0);
+    EXPECT_FALSE(event.notify(arg));
+    EXPECT_EQ(trace, (std::vector<std::string>{"stopper"}));
+}
+
+// Unsubscriptions of many listeners in several orders (ascending, a panel's two groups the later first,
+// descending): exactly the rest stay, in order.
+class EventRemovalOrder : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(EventRemovalOrder, LeavesTheOthersInOrder) {
+    const std::string order = GetParam();
+    ofEvent<int> event;
+    std::vector<std::string> trace;
+    std::vector<Tagged> listeners;
+    listeners.reserve(6000);
+    for (int i = 0; i < 6000; ++i) listeners.push_back({std::to_string(i), &trace});
+    for (int i = 0; i < 6000; ++i) ofAddListener(event, &listeners[i], &Tagged::onEvent, (i % 2) * 100);
+    int arg = 0;
+    event.notify(arg);
+    std::vector<int> going;
+    for (int i = 0; i < 6000; ++i)
+        if (i % 5 != 0) going.push_back(i);
+    if (order == "pairs_swapped")
+        for (std::size_t k = 0; k + 1 < going.size(); k += 2) std::swap(going[k], going[k + 1]);
+    if (order == "descending") std::reverse(going.begin(), going.end());
+    for (int i : going) ofRemoveListener(event, &listeners[i], &Tagged::onEvent, 0);
+    trace.clear();
+    event.notify(arg);
+    std::vector<std::string> expected;
+    for (int prio = 0; prio < 2; ++prio)
+        for (int i = 0; i < 6000; ++i)
+            if (i % 2 == prio && i % 5 == 0) expected.push_back(std::to_string(i));
+    EXPECT_EQ(trace, expected);
+    EXPECT_EQ(event.size(), expected.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, EventRemovalOrder, ::testing::Values("ascending", "pairs_swapped", "descending"));
+
 TEST(Event, SubscribingFromOtherThreadsWhileNotifying) {
     ofEvent<int> event;
     constexpr int kThreads = 4;
