@@ -28,6 +28,16 @@ double snap(double fbCoord) { return roundHalfAway(fbCoord * kSubpixels) / kSubp
 // The smallest subpixel position at or after the coordinate.
 double snapUp(double fbCoord) { return std::ceil(fbCoord * kSubpixels - 1e-9) / kSubpixels; }
 
+// A column's span at its centre cx: between the curve's height there and the closing edge from (cx0, cy0)
+// to (cx1, cy1). lo and hi as std::min and std::max would give them.
+struct ColumnSpan {
+    double lo, hi;
+};
+ColumnSpan columnSpan(double cx, double curve, double cx0, double cy0, double cx1, double cy1) {
+    const double base = cy0 + (cy1 - cy0) * ((cx - cx0) / (cx1 - cx0));
+    return {base < curve ? base : curve, curve < base ? base : curve};
+}
+
 }  // namespace
 
 // One walk over the outline: whether every vertex is finite, whether x never decreases, and the extremes
@@ -217,11 +227,10 @@ void ofGLFrameBuilder::fillColumns(const std::vector<ofVec2f>& v, bool heightTex
         columnHeights(v, job);
         for (long j = j0; j < j1; ++j) {
             const double cx = static_cast<double>(j) + 0.5;
-            const double curve = job.heights[static_cast<std::size_t>(j - j0)];
-            const double base = job.cy0 + (job.cy1 - job.cy0) * ((cx - cx0) / (cx1 - cx0));
-            const double lo = std::min(curve, base), hi = std::max(curve, base);
-            const float top = static_cast<float>(snapUp(lo)) * inv;
-            const float bottom = static_cast<float>(snapUp(hi)) * inv;
+            const ColumnSpan span =
+                columnSpan(cx, job.heights[static_cast<std::size_t>(j - j0)], cx0, job.cy0, cx1, job.cy1);
+            const float top = static_cast<float>(snapUp(span.lo)) * inv;
+            const float bottom = static_cast<float>(snapUp(span.hi)) * inv;
             if (!(bottom > top)) continue;
             const float left = static_cast<float>(j) * inv, right = static_cast<float>(j + 1) * inv;
             quad({left, top}, {right, top}, {right, bottom}, {left, bottom}, c);
@@ -306,13 +315,11 @@ void ofGLFrameBuilder::columnSpans(SpanJob& job) {
     double yMin = cy0, yMax = cy0;
     for (long j = job.j0; j < job.j1; ++j) {
         const double cx = static_cast<double>(j) + 0.5;
-        const double curve = heights[j];
-        const double base = cy0 + (cy1 - cy0) * ((cx - cx0) / (cx1 - cx0));
-        const double lo = base < curve ? base : curve, hi = curve < base ? base : curve;  // std::min, std::max
-        row[2 * j] = static_cast<float>(lo);
-        row[2 * j + 1] = static_cast<float>(hi);
-        yMin = lo < yMin ? lo : yMin;
-        yMax = yMax < hi ? hi : yMax;
+        const ColumnSpan span = columnSpan(cx, heights[j], cx0, cy0, cx1, cy1);
+        row[2 * j] = static_cast<float>(span.lo);
+        row[2 * j + 1] = static_cast<float>(span.hi);
+        yMin = span.lo < yMin ? span.lo : yMin;
+        yMax = yMax < span.hi ? span.hi : yMax;
     }
     job.yMin = yMin;
     job.yMax = yMax;
