@@ -66,7 +66,9 @@ bool ofAppGLFWWindow::setup(int width, int height) {
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
     glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
-    glfwWindowHint(GLFW_STENCIL_BITS, 8);
+    // No depth or stencil buffer: without one, llvmpipe draws rectangles and whole tiles by its fast
+    // paths. Stencil fills draw into a framebuffer of their own (ofGLStencilTarget).
+    glfwWindowHint(GLFW_STENCIL_BITS, 0);
     glfwWindowHint(GLFW_DEPTH_BITS, 0);
     glfwWindowHint(GLFW_SAMPLES, 0);
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_FALSE);

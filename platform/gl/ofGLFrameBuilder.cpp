@@ -20,6 +20,14 @@ bool overlap(const B& a, const B& b) {
 
 }  // namespace
 
+bool ofGLFrameBuilder::joins(Shading shading, Program program) {
+    switch (shading) {
+        case Shading::PLAIN: return true;
+        case Shading::SMOOTH: return program != Program::PLAIN;
+        default: return program == Program::MASKED;
+    }
+}
+
 ofGLFrameBuilder::ofGLFrameBuilder(ChunkSink sink) : sink_(std::move(sink)) { resetMask(); }
 
 ofGLFrameBuilder::~ofGLFrameBuilder() = default;
@@ -40,7 +48,7 @@ ofGLFrameBuilder::Batch& ofGLFrameBuilder::batch(BatchKind kind, Shading shading
         for (std::size_t i = batchCount_; i-- > stop;) {
             Batch& c = batches_[i];
             if (c.kind != BatchKind::DRAW) break;
-            if (c.blend == blend && (shading == Shading::PLAIN || c.program == Program::MASKED)) {
+            if (c.blend == blend && joins(shading, c.program)) {
                 c.bounds = {std::min(c.bounds.x0, b.x0), std::min(c.bounds.y0, b.y0), std::max(c.bounds.x1, b.x1),
                             std::max(c.bounds.y1, b.y1)};
                 current_ = &c;
@@ -52,7 +60,9 @@ ofGLFrameBuilder::Batch& ofGLFrameBuilder::batch(BatchKind kind, Shading shading
     if (batchCount_ == batches_.size()) batches_.emplace_back();
     Batch& n = batches_[batchCount_++];
     n.kind = kind;
-    n.program = shading == Shading::PLAIN ? Program::PLAIN : Program::MASKED;
+    n.program = shading == Shading::PLAIN    ? Program::PLAIN
+                : shading == Shading::SMOOTH ? Program::SMOOTH
+                                             : Program::MASKED;
     n.blend = blend;
     n.opaque = true;
     n.firstTranslucent = 0;

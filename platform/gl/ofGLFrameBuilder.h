@@ -73,8 +73,12 @@ public:
     static constexpr float kAlwaysU = 0.5f, kAlwaysV = ofBitmapFont::kAtlasHeight + 0.5f;
 
     // What a batch's fragments need: PLAIN ones take the vertex colour; MASKED ones first look up their
-    // mask texel (text, HEIGHTS polygons, and the plain triangles that join them).
-    enum class Program { PLAIN, MASKED };
+    // mask texel (text, HEIGHTS polygons, and the plain triangles that join them); SMOOTH ones take the
+    // vertex colours interpolated across a triangle (gradients, meshes of many colours) in full precision.
+    // Software GL (llvmpipe without a depth or stencil buffer) draws PLAIN rectangles by its 8-bit path,
+    // whose interpolation differs from the full one by up to 2/255 where colours vary; the SMOOTH shader
+    // is the same sum in a form that path does not take (ofGLPrograms.cpp).
+    enum class Program { PLAIN, MASKED, SMOOTH };
     struct Vertex {
         float x, y;               // window pixels
         std::uint8_t r, g, b, a;  // colour
@@ -152,8 +156,10 @@ public:
     void takePolygon(std::vector<ofVec2f>& outline, const ofStyle& style);
 
 private:
-    // What a primitive's fragments need: PLAIN ones draw in either program, the others in MASKED.
-    enum class Shading { PLAIN, GLYPHS, HEIGHTS };
+    // What a primitive's fragments need: PLAIN ones (one colour a triangle) draw in any program, SMOOTH
+    // ones in SMOOTH or MASKED, the others in MASKED.
+    enum class Shading { PLAIN, SMOOTH, GLYPHS, HEIGHTS };
+    static bool joins(Shading shading, Program program);
 
     // The batch the next triangles go to, which cover no more than bounds: an unsent batch of the same
     // state when nothing drawn after it overlaps them, else a new one. vertex() appends to it.
@@ -169,6 +175,17 @@ private:
             current_->firstTranslucent = (current_->vertices.size() - 1) / 3 * 3;
         }
         ++pendingVertices_;
+    }
+    // Before a quad's two triangles: llvmpipe draws a quad as one rectangle (each 4x4 block shaded once,
+    // with no edge tests) when its triangles are the draw's triangles 2k and 2k + 1, so after an odd
+    // number of triangles a batch takes an empty one (three copies of its last vertex, which light no
+    // pixel).
+    void startQuad() {
+        if (current_->vertices.size() % 6 == 3) {
+            const Vertex v = current_->vertices.back();
+            current_->vertices.insert(current_->vertices.end(), 3, v);
+            pendingVertices_ += 3;
+        }
     }
     void triangle(const ofVec2f& a, const ofVec2f& b, const ofVec2f& c, const ofColor& color);
     void quad(const ofVec2f& a, const ofVec2f& b, const ofVec2f& c, const ofVec2f& d, const ofColor& color);

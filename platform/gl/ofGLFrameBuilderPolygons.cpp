@@ -241,6 +241,7 @@ void ofGLFrameBuilder::fillColumns(const std::vector<ofVec2f>& v, bool heightTex
     job.row = mask_.data() + (mask_.size() - rowSize);
     const float left = static_cast<float>(j0) * inv, right = static_cast<float>(j1) * inv;
     const float r = static_cast<float>(heightRows_++) + 0.5f;
+    startQuad();
     job.batch = static_cast<std::size_t>(current_ - batches_.data());
     job.vertex = current_->vertices.size();
     // u < 0: the fragment's own column of row r. The top and bottom are the spans' extremes.

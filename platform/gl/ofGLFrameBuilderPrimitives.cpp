@@ -17,6 +17,7 @@ void ofGLFrameBuilder::triangle(const ofVec2f& a, const ofVec2f& b, const ofVec2
 
 void ofGLFrameBuilder::quad(const ofVec2f& a, const ofVec2f& b, const ofVec2f& c, const ofVec2f& d,
                             const ofColor& color) {
+    startQuad();
     triangle(a, b, c, color);
     triangle(a, c, d, color);
 }
@@ -114,6 +115,7 @@ void ofGLFrameBuilder::drawBitmapString(const std::string& text, float x, float 
         const float v0 = static_cast<float>((ch / kAtlasColumns) * kCellHeight);
         const float u1 = u0 + kAdvance, v1 = v0 + kCellHeight;
         const float x1 = pen + kAdvance;
+        startQuad();
         vertex(pen, top, c, u0, v0);
         vertex(x1, top, c, u1, v0);
         vertex(x1, bottom, c, u1, v1);
@@ -137,7 +139,7 @@ void ofGLFrameBuilder::drawBackgroundGradient(const ofColor& start, const ofColo
         const double outer = inner / std::cos(pi / kSides);
         const ofVec2f c(w * 0.5f, h * 0.5f);
         const float r = static_cast<float>(outer);
-        batch(BatchKind::DRAW, style.blendingMode, {c.x - r, c.y - r, c.x + r, c.y + r});
+        batch(BatchKind::DRAW, Shading::SMOOTH, style.blendingMode, {c.x - r, c.y - r, c.x + r, c.y + r});
         for (int i = 0; i < kSides; ++i) {
             const double a0 = 2.0 * pi * i / kSides, a1 = 2.0 * pi * (i + 1) / kSides;
             vertex(c.x, c.y, start);
@@ -146,8 +148,9 @@ void ofGLFrameBuilder::drawBackgroundGradient(const ofColor& start, const ofColo
         }
         return;
     }
-    batch(BatchKind::DRAW, style.blendingMode, {0, 0, w, h});
+    batch(BatchKind::DRAW, Shading::SMOOTH, style.blendingMode, {0, 0, w, h});
     auto band = [&](float y0, const ofColor& c0, float y1, const ofColor& c1) {
+        startQuad();
         vertex(0, y0, c0);
         vertex(w, y0, c0);
         vertex(w, y1, c1);
@@ -254,7 +257,12 @@ void ofGLFrameBuilder::draw(const ofMesh& mesh, bool fontTexture, const ofStyle&
         bounds.x1 = std::max(bounds.x1, vs[i].x);
         bounds.y1 = std::max(bounds.y1, vs[i].y);
     }
-    batch(BatchKind::DRAW, textured ? Shading::GLYPHS : Shading::PLAIN, style.blendingMode, bounds);
+    // Colours that vary within the mesh are interpolated, and take the shader that keeps full precision.
+    bool varied = false;
+    if (colored)
+        for (unsigned i : tris) varied = varied || cs[i] != cs[tris[0]];
+    batch(BatchKind::DRAW, textured ? Shading::GLYPHS : varied ? Shading::SMOOTH : Shading::PLAIN, style.blendingMode,
+          bounds);
     for (unsigned i : tris) {
         const ofColor& c = colored ? cs[i] : current;
         if (textured)

@@ -52,13 +52,25 @@ void main() {
 }
 )";
 
+// The colour as PLAIN takes it (min changes no colour of 1.0 or less): llvmpipe's 8-bit path takes only
+// moves and products, so this one it leaves to its general path, which interpolates in full precision.
+const char* kSmoothFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = min(vColor, vec4(1.0));
+}
+)";
+
 // Every mask texel is an open span (top, bottom) that a fragment's y must lie in (ofGLFrameBuilder.h has
 // the layout). With u >= 0 the texel is (u, v) of the atlas rows and y is 0: the spans there are empty or
 // everything. With u < 0 the texel is row v of the column rows at the fragment's own column and y is its
-// framebuffer y (y down): the span is the inside of an x-monotone polygon at the column's centre.
+// framebuffer y (y down): the span is the inside of an x-monotone polygon at the column's centre. That y
+// is uRowY.x + uRowY.y * gl_FragCoord.y: (height, -1) in the window, (0, 1) in a framebuffer drawn top
+// row first (ofGLStencilTarget), the same sum to the bit.
 const char* kMaskedFragment = R"(
 uniform samplerBuffer uMask;
-uniform float uFramebufferHeight;
+uniform vec2 uRowY;
 uniform int uFramebufferWidth;
 in vec4 vColor;
 in vec2 vUV;
@@ -68,7 +80,7 @@ void main() {
     int texel = column ? MASK_ATLAS_TEXELS + int(vUV.y) * uFramebufferWidth + int(gl_FragCoord.x)
                        : int(vUV.y) * MASK_ROW_TEXELS + int(vUV.x);
     vec2 span = texelFetch(uMask, texel).rg;
-    float y = column ? uFramebufferHeight - gl_FragCoord.y : 0.0;
+    float y = column ? uRowY.x + uRowY.y * gl_FragCoord.y : 0.0;
     if (!(y > span.x && y < span.y)) discard;
     fragColor = vColor;
 }
@@ -117,9 +129,10 @@ unsigned link(unsigned vs, const char* fragmentSource) {
 
 ofGLPrograms::ofGLPrograms() {
     const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    static_assert(static_cast<int>(Program::PLAIN) == 0 && static_cast<int>(Program::MASKED) == 1 && kCount == 2,
+    static_assert(static_cast<int>(Program::PLAIN) == 0 && static_cast<int>(Program::MASKED) == 1 &&
+                      static_cast<int>(Program::SMOOTH) == 2 && kCount == 3,
                   "one fragment shader per program, in the enum's order");
-    const char* fragments[kCount] = {kPlainFragment, kMaskedFragment};
+    const char* fragments[kCount] = {kPlainFragment, kMaskedFragment, kSmoothFragment};
     for (int i = 0; i < kCount; ++i) {
         programs_[i] = link(vs, fragments[i]);
         if (programs_[i]) clipLoc_[i] = glGetUniformLocation(programs_[i], "uClip");
@@ -129,7 +142,7 @@ ofGLPrograms::ofGLPrograms() {
     if (masked) {
         glUseProgram(masked);
         glUniform1i(glGetUniformLocation(masked, "uMask"), kMaskUnit);
-        fbHeightLoc_ = glGetUniformLocation(masked, "uFramebufferHeight");
+        rowYLoc_ = glGetUniformLocation(masked, "uRowY");
         fbWidthLoc_ = glGetUniformLocation(masked, "uFramebufferWidth");
     }
 }
@@ -139,12 +152,15 @@ ofGLPrograms::~ofGLPrograms() {
         if (p) glDeleteProgram(p);
 }
 
-void ofGLPrograms::use(Program program, const FrameSize& size, const ofGLClipSpace& clip) {
+void ofGLPrograms::use(Program program, const FrameSize& size, const ofGLClipSpace& clip, bool topRowFirst) {
     const int i = static_cast<int>(program);
     glUseProgram(programs_[i]);
     glUniform4f(clipLoc_[i], clip.scaleX, clip.scaleY, clip.offsetX, clip.offsetY);
     if (program == Program::MASKED) {
-        glUniform1f(fbHeightLoc_, static_cast<float>(size.fbHeight));
+        if (topRowFirst)
+            glUniform2f(rowYLoc_, 0.0f, 1.0f);
+        else
+            glUniform2f(rowYLoc_, static_cast<float>(size.fbHeight), -1.0f);
         glUniform1i(fbWidthLoc_, size.fbWidth);
     }
 }

@@ -5,6 +5,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "ofGLClipSpace.h"
 #include "ofGLFrameBuilder.h"
 #include "ofGLPrograms.h"
+#include "ofGLStencilTarget.h"
 
 using Batch = ofGLFrameBuilder::Batch;
 using BatchKind = ofGLFrameBuilder::BatchKind;
@@ -40,6 +42,12 @@ private:
     // handed on before the frame's end, leaves a fence in its slot. Chunk k uses slot k % kChunksInFlight.
     static constexpr int kChunksInFlight = 2;
     void applyBlend(ofBlendMode mode, bool opaque);
+    // llvmpipe's draw module cuts a draw into pieces of 4,095 vertices, and its setup takes the triangles
+    // 2k and 2k + 1 of a piece of whole pairs for a rectangle where they make one. So the vertices
+    // [from, to) of a batch are drawn in pieces of at most kMaxDrawVertices that start at an even triangle
+    // of the batch (where its quads start), and an odd first or last triangle alone.
+    static constexpr std::size_t kMaxDrawVertices = 4092;
+    void drawTriangles(const Batch& b, std::size_t from, std::size_t to, FrameStats& stats);
     // Waits until the fence is signalled; false when the cancel check said true first.
     bool wait(GLsync fence) const;
     void deleteFences();
@@ -61,6 +69,7 @@ private:
     int maxMaskTexels_ = 65536;  // GL_MAX_TEXTURE_BUFFER_SIZE
     int maxViewport_[2] = {};    // GL_MAX_VIEWPORT_DIMS
     bool stencilClear_ = false;  // the stencil was cleared in this frame
+    ofGLStencilTarget stencilTarget_;  // where a frame goes on from its first stencil fill
 };
 
 ofGLRenderer::Submitter::Submitter() {
@@ -115,6 +124,7 @@ void ofGLRenderer::Submitter::deleteFences() {
 
 // The frame before ended with the swap, which finished its drawing: its fences are spent.
 void ofGLRenderer::Submitter::beginFrame() {
+    stencilTarget_.abandon();  // a frame left unfinished
     stencilClear_ = false;
     dropping_ = false;
     deleteFences();
@@ -149,6 +159,23 @@ void ofGLRenderer::Submitter::applyBlend(ofBlendMode mode, bool opaque) {
     }
 }
 
+void ofGLRenderer::Submitter::drawTriangles(const Batch& b, std::size_t from, std::size_t to, FrameStats& stats) {
+    const auto draw = [&](std::size_t first, std::size_t count) {
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first + first), static_cast<GLsizei>(count));
+        ++stats.drawCalls;
+    };
+    if (from % 6 == 3 && from < to) {
+        draw(from, 3);
+        from += 3;
+    }
+    while (to - from >= 6) {
+        const std::size_t count = std::min(kMaxDrawVertices, (to - from) / 6 * 6);
+        draw(from, count);
+        from += count;
+    }
+    if (from < to) draw(from, to - from);
+}
+
 void ofGLRenderer::Submitter::send(const Chunk& chunk, FrameStats& stats) {
     assert(chunk.index >= 0 && "one endFrame for every beginFrame");
     if (!isReady()) {
@@ -172,7 +199,14 @@ void ofGLRenderer::Submitter::send(const Chunk& chunk, FrameStats& stats) {
 
     const ofGLFrameBuilder::FrameSize& size = chunk.size;
     const ofGLClipSpace clip = ofGLClipSpaceFor(size, maxViewport_[0], maxViewport_[1]);
-    glViewport(clip.viewportX, clip.viewportY, clip.viewportWidth, clip.viewportHeight);
+    // In the stencil target GL's y runs down (ofGLStencilTarget::topRowFirst): the viewport's corner is
+    // mirrored there, so that each vertex lands where it lands in the window, to the bit.
+    const auto applyViewport = [&] {
+        const int y = stencilTarget_.topRowFirst() ? size.fbHeight - clip.viewportY - clip.viewportHeight
+                                                   : clip.viewportY;
+        glViewport(clip.viewportX, y, clip.viewportWidth, clip.viewportHeight);
+    };
+    applyViewport();
     if (chunk.masked) {
         glBindBuffer(GL_TEXTURE_BUFFER, maskBuffers_[slot]);
         glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(chunk.maskFloats * sizeof(float)), chunk.mask,
@@ -207,6 +241,13 @@ void ofGLRenderer::Submitter::send(const Chunk& chunk, FrameStats& stats) {
         std::size_t opaqueHead = 0;  // leading vertices drawn without blending
         switch (b.kind) {
             case BatchKind::STENCIL_FAN:
+                // The window has no stencil buffer: the frame goes on in the stencil target. Where GL
+                // cannot make one, the polygon is left out.
+                if (!stencilTarget_.active()) {
+                    if (!stencilTarget_.enter(size.fbWidth, size.fbHeight)) continue;
+                    applyViewport();
+                    programSet = false;  // the MASKED program's rows count the other way there
+                }
                 // The stencil is cleared only in frames that fill through it: with a packed depth and
                 // stencil buffer a stencil clear rewrites every pixel. Every cover pass zeroes the bits its
                 // fan set, so a clear at the first fan is as good as one at every background.
@@ -224,6 +265,7 @@ void ofGLRenderer::Submitter::send(const Chunk& chunk, FrameStats& stats) {
                 glStencilOp(GL_KEEP, GL_KEEP, GL_INVERT);
                 break;
             case BatchKind::STENCIL_COVER:
+                if (!stencilTarget_.active()) continue;
                 glEnable(GL_STENCIL_TEST);
                 glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
                 glStencilMask(0x01);
@@ -242,21 +284,19 @@ void ofGLRenderer::Submitter::send(const Chunk& chunk, FrameStats& stats) {
                 break;
         }
         if (!programSet || program != b.program) {
-            programs_.use(b.program, size, clip);
+            programs_.use(b.program, size, clip, stencilTarget_.topRowFirst());
             program = b.program;
             programSet = true;
         }
         if (opaqueHead > 0) {
-            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(opaqueHead));
-            ++stats.drawCalls;
+            drawTriangles(b, 0, opaqueHead, stats);
             applyBlend(b.blend, false);
         }
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first + opaqueHead),
-                     static_cast<GLsizei>(b.vertices.size() - opaqueHead));
-        ++stats.drawCalls;
+        drawTriangles(b, opaqueHead, b.vertices.size(), stats);
     }
     glDisable(GL_STENCIL_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (chunk.last) stencilTarget_.leave();
     // Starts the rasterizer on this chunk while the next is built; the swap ends the last one.
     if (!chunk.last) {
         fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GlTestWindow.h"
+#include "ofMesh.h"
 
 using vexlo_test::GlTestWindow;
 using vexlo_test::RgbImage;
@@ -241,4 +242,61 @@ TEST_F(FillTest, FastPathsGiveTheStencilPictureAtPixelScaleTwo) {
         EXPECT_EQ(off, 0) << "path " << static_cast<int>(path);
     }
     gWindow->renderer().setPixelScale(1.0f);
+}
+
+// The window has no stencil buffer: a frame that fills through the stencil goes on in a framebuffer of its
+// own and is copied back at its end. What the frame draws before and after the fill has the pixels it
+// has without the fill, whichever of llvmpipe's paths drew it there: the gradient and a colour ramp
+// (interpolated colours), flat and translucent rectangles, lines, text and a curve.
+TEST_F(FillTest, FrameThroughTheStencilTargetHasThePixelsOfTheFrameWithout) {
+    const std::vector<ofVec2f> bowTie = shapes()[0].outline;
+    const auto invisibleFill = [&] {
+        ofSetColor(255, 255, 255, 0);  // blended with alpha 0: leaves every pixel as it was
+        ofBeginShape();
+        for (const ofVec2f& p : bowTie) ofVertex(p.x, p.y);
+        ofEndShape(false);
+    };
+    const auto scene = [] {
+        ofBackground(30, 30, 30);
+        ofBackgroundGradient(ofColor(0, 0, 0), ofColor(40, 60, 80), OF_GRADIENT_CIRCULAR);
+        ofSetColor(200, 100, 50);
+        ofDrawRectangle(10.5f, 20.25f, 300, 40);
+        ofSetColor(20, 200, 100, 100);
+        ofDrawRectangle(100, 30, 500, 300);
+        ofEnableBlendMode(OF_BLENDMODE_ADD);
+        ofSetColor(60, 0, 90);
+        ofDrawRectangle(400, 200, 300, 300);
+        ofEnableAlphaBlending();
+        ofSetColor(180, 180, 180);
+        ofSetLineWidth(2);
+        ofDrawLine(0, 444, 1024, 444);
+        ofSetLineWidth(1.25f);
+        ofDrawLine(3.5f, 555.3f, 1000, 555.3f);
+        ofSetColor(255, 255, 255);
+        ofDrawBitmapString("Frame 12345", 600, 700);
+        ofMesh ramp;  // a rectangle from one colour on the left to another on the right
+        ramp.setMode(OF_PRIMITIVE_TRIANGLES);
+        for (const ofVec3f& v : {ofVec3f(50, 600, 0), ofVec3f(450, 600, 0), ofVec3f(450, 700, 0), ofVec3f(50, 600, 0),
+                                 ofVec3f(450, 700, 0), ofVec3f(50, 700, 0)})
+            ramp.addVertex(v);
+        for (int c : {0, 1, 1, 0, 1, 0}) ramp.addColor(c ? ofColor(250, 10, 120) : ofColor(5, 240, 30));
+        ramp.draw();
+        ofSetColor(0, 200, 100);
+        ofBeginShape();
+        for (const ofVec2f& p : noisyCurve(4000, 0, 1024, 760, 40, 7)) ofVertex(p.x, p.y);
+        ofEndShape(false);
+    };
+    const RgbImage direct = gWindow->frame(scene);
+    const RgbImage fillFirst = gWindow->frame([&] {
+        invisibleFill();
+        scene();
+    });
+    const RgbImage fillLast = gWindow->frame([&] {
+        scene();
+        invisibleFill();
+    });
+    EXPECT_NE(direct.at(512, 100), 0x1e1e1eu);  // the gradient covers the clear
+    EXPECT_NE(direct.at(60, 650), direct.at(440, 650));  // the ramp's two ends
+    EXPECT_TRUE(fillFirst.rgb == direct.rgb);
+    EXPECT_TRUE(fillLast.rgb == direct.rgb);
 }

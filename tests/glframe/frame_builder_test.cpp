@@ -114,6 +114,18 @@ constexpr auto ADD = OF_BLENDMODE_ADD;
 constexpr auto DRAW = Kind::DRAW;
 constexpr auto PLAIN = Program::PLAIN;
 constexpr auto MASKED = Program::MASKED;
+constexpr auto SMOOTH = Program::SMOOTH;
+
+// A mesh of one triangle at (x, y), in colour c or, where c2 is given, with its last vertex in c2.
+ofMesh triangleMesh(float x, float y, const ofColor& c, const ofColor* c2 = nullptr) {
+    ofMesh m;
+    m.setMode(OF_PRIMITIVE_TRIANGLES);
+    for (const ofVec3f& v : {ofVec3f(x, y, 0), ofVec3f(x + 10, y, 0), ofVec3f(x, y + 10, 0)}) m.addVertex(v);
+    m.addColor(c);
+    m.addColor(c);
+    m.addColor(c2 ? *c2 : c);
+    return m;
+}
 
 // A frame starts with a clear to the background colour and, when it is light, goes in one chunk; its
 // size in framebuffer pixels follows the pixel scale.
@@ -195,6 +207,39 @@ TEST_F(FrameBuilderTest, PrimitiveJoinsAnEarlierBatchOnlyOverWhatItDoesNotOverla
          {{DRAW, PLAIN, ALPHA, 6}, {DRAW, MASKED, ALPHA, 12}}},
         {"a shape after text", [](FrameBuilderTest& t) { t.text("ab", 100, 100); t.rect(0, 0, 10, 10); },
          {{DRAW, MASKED, ALPHA, 18}}},
+        // Colours that vary across a triangle take the SMOOTH program, which a shape of one colour may join
+        // and which may join text; a PLAIN batch takes no SMOOTH triangle.
+        {"a gradient, then a shape",
+         [](FrameBuilderTest& t) {
+             t.frame.drawBackgroundGradient(ofColor(0), ofColor(10), OF_GRADIENT_LINEAR, t.style);
+             t.rect(0, 0, 10, 10);
+         },
+         {{DRAW, SMOOTH, ALPHA, 12}}},
+        {"a shape, then a gradient",
+         [](FrameBuilderTest& t) {
+             t.rect(0, 0, 10, 10);
+             t.frame.drawBackgroundGradient(ofColor(0), ofColor(10), OF_GRADIENT_BAR, t.style);
+         },
+         {{DRAW, PLAIN, ALPHA, 6}, {DRAW, SMOOTH, ALPHA, 12}}},
+        {"text, then a gradient",
+         [](FrameBuilderTest& t) {
+             t.text("a", 100, 100);
+             t.frame.drawBackgroundGradient(ofColor(0), ofColor(10), OF_GRADIENT_CIRCULAR, t.style);
+         },
+         {{DRAW, MASKED, ALPHA, 6 + 32 * 3}}},
+        {"a mesh of two colours after a shape",
+         [](FrameBuilderTest& t) {
+             const ofColor other(1, 2, 3);
+             t.rect(0, 0, 10, 10);
+             t.frame.draw(triangleMesh(100, 100, ofColor(4, 5, 6), &other), false, t.style);
+         },
+         {{DRAW, PLAIN, ALPHA, 6}, {DRAW, SMOOTH, ALPHA, 3}}},
+        {"a mesh of one colour after a shape",
+         [](FrameBuilderTest& t) {
+             t.rect(0, 0, 10, 10);
+             t.frame.draw(triangleMesh(100, 100, ofColor(4, 5, 6)), false, t.style);
+         },
+         {{DRAW, PLAIN, ALPHA, 9}}},
         // A coordinate that is NaN could put the triangles anywhere: nothing later passes over them.
         {"not over a batch anywhere",
          [](FrameBuilderTest& t) { t.rect(0, 0, 10, 10); t.rect(kNaN, 0, 10, 10, ADD); t.rect(500, 500, 10, 10); },
@@ -650,6 +695,33 @@ TEST_F(FrameBuilderTest, MeshDropsTrianglesOutsideTheWindow) {
     }
 }
 
+// A quad starts at an even triangle of its batch, the two triangles of a pair (llvmpipe draws those as
+// one rectangle): after an odd number of triangles the batch takes an empty one, three copies of its last
+// vertex, that lights no pixel.
+TEST_F(FrameBuilderTest, QuadsStartAtAnEvenTriangleOfTheirBatch) {
+    begin();
+    frame.draw(triangleMesh(100, 100, ofColor(1, 2, 3)), false, style);
+    rect(0, 0, 10, 20);
+    text("a", 200, 100);
+    frame.draw(triangleMesh(300, 100, ofColor(1, 2, 3)), false, style);
+    text("b", 400, 100);
+    const std::vector<Batch> batches = end();
+    ASSERT_EQ(batches.size(), 3u);
+    const std::vector<ofGLFrameBuilder::Vertex>& plain = batches[1].vertices;
+    ASSERT_EQ(plain.size(), 3u + 3 + 6);
+    for (int i = 3; i < 6; ++i) {
+        EXPECT_EQ(plain[i].x, plain[2].x);
+        EXPECT_EQ(plain[i].y, plain[2].y);
+    }
+    EXPECT_EQ(plain[6].x, 0.0f);  // the rectangle's first corner
+    EXPECT_EQ(plain[6].y, 0.0f);
+    const std::vector<ofGLFrameBuilder::Vertex>& masked = batches[2].vertices;
+    ASSERT_EQ(masked.size(), 6u + 3 + 3 + 6);
+    EXPECT_EQ(masked[9].x, masked[8].x);
+    EXPECT_EQ(masked[11].y, masked[8].y);
+    EXPECT_EQ(masked[12].x, 400.0f);  // the glyph's first corner
+}
+
 // A line is a quad of the line width around it, cut square at the ends; an outline is four bands that
 // meet without overlap, so that a translucent one has no darker corners. Nothing for a line of no length
 // or width.
@@ -711,7 +783,7 @@ TEST_F(FrameBuilderTest, BatchKnowsWhereItsFirstTranslucentTriangleStarts) {
 
     begin();
     style.color = ofColor(10, 20, 30);
-    rect(0, 0, 1024, 768);
+    text("a", 100, 100);
     frame.drawBackgroundGradient(ofColor(0), ofColor(0, 0, 0, 128), OF_GRADIENT_CIRCULAR, style);
     batches = end();
     ASSERT_EQ(batches.size(), 2u);
@@ -726,7 +798,7 @@ TEST_F(FrameBuilderTest, BatchKnowsWhereItsFirstTranslucentTriangleStarts) {
 }
 
 // A frame of the graphs' kind (a full-window gradient, then per row a long curve, a box, a label and a
-// separator, all in one blend mode) comes to two draw calls: the gradient in the plain program, all the
+// separator, all in one blend mode) comes to two draw calls: the gradient in the smooth program, all the
 // rest in the masked one.
 TEST_F(FrameBuilderTest, FrameOfManyRowsComesToTwoBatches) {
     begin();
@@ -748,7 +820,7 @@ TEST_F(FrameBuilderTest, FrameOfManyRowsComesToTwoBatches) {
     }
     const std::vector<Shape> got = shapes(end());
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0].program, PLAIN);
+    EXPECT_EQ(got[0].program, SMOOTH);
     EXPECT_EQ(got[1].program, MASKED);
     EXPECT_EQ(got[1].vertices, 32u * 4 * 6);
 }
