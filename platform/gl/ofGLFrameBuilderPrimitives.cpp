@@ -258,9 +258,8 @@ void ofGLFrameBuilder::draw(const ofMesh& mesh, bool fontTexture, const ofStyle&
         bounds.y1 = std::max(bounds.y1, vs[i].y);
     }
     // Colours that vary within the mesh are interpolated, and take the shader that keeps full precision.
-    bool varied = false;
-    if (colored)
-        for (unsigned i : tris) varied = varied || cs[i] != cs[tris[0]];
+    const bool varied =
+        colored && std::any_of(tris.begin(), tris.end(), [&](unsigned i) { return cs[i] != cs[tris[0]]; });
     batch(BatchKind::DRAW, textured ? Shading::GLYPHS : varied ? Shading::SMOOTH : Shading::PLAIN, style.blendingMode,
           bounds);
     for (unsigned i : tris) {
