@@ -1,8 +1,8 @@
 // The main thread's cost of building a live frame, without GL: 256 (or 64) rows of 4,095-value histories
 // drawn by LineGraphHistory in a 1024 x 768 area, through a renderer that hands every call to the OpenGL
 // renderer's frame builder as ofGLRenderer does, the chunks going to a sink that keeps nothing. Beside
-// it, the same draw into the base renderer (the graphs' walk and calls alone) and the polygons alone
-// (the builder's fill of outlines already made). Main thread only.
+// it, the same draw into the base renderer (the graphs' walk and calls alone), the calls alone, and the
+// polygons alone (the builder's fill of outlines already made). Main thread only.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -85,6 +85,29 @@ void BM_DrawIntoBaseRenderer(benchmark::State& st) {
     for (auto _ : st) rows.graph.draw();
 }
 BENCHMARK(BM_DrawIntoBaseRenderer)->Arg(256)->ArgName("rows")->Unit(benchmark::kMillisecond);
+
+// The calls alone: 256 rows of 4,095 ofSetColor and ofVertex calls with coordinates already worked out,
+// into the base renderer, as a curve makes them: the inline path from the calls to the shape.
+void BM_CurveCalls(benchmark::State& st) {
+    std::vector<float> xs(4095), ys(4095);
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        xs[i] = static_cast<float>(i) * 0.25f;
+        ys[i] = static_cast<float>(std::sin(static_cast<double>(i) * 0.1));
+    }
+    ofSetCurrentRenderer(nullptr);
+    const ofColor c(24, 219, 92, 255);
+    for (auto _ : st) {
+        for (int r = 0; r < 256; ++r) {
+            ofBeginShape();
+            for (std::size_t i = 0; i < xs.size(); ++i) {
+                ofSetColor(c);
+                ofVertex(xs[i], ys[i]);
+            }
+            ofEndShape(false);
+        }
+    }
+}
+BENCHMARK(BM_CurveCalls)->Unit(benchmark::kMillisecond);
 
 // The builder's polygons alone: 256 curves of 4,100 vertices, one per 3-pixel row, crossing their baseline.
 void BM_FillPolygons(benchmark::State& st) {
