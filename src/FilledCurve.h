@@ -9,16 +9,19 @@
 #include "ValueScale.h"
 
 namespace filledCurveDetail {
-// The nodes of a history's list are made together and then reused in place (HistoryGraph::addData), so
-// they usually lie one after another in memory: the walk asks for the memory this far ahead of the node
-// it reads. A hint, which never faults. Measured (bench/renderer frame_build_bench, 256 rows): 1 to 4 KiB
-// ahead alike, about 12% off the draw; without it, the walk waits for memory.
-constexpr std::uintptr_t kPrefetchBytes = 2048;
-inline void prefetchAhead(const double* p) {
+// The nodes of a history's list are made together (HistoryGraph::addData) and then reused in place, so
+// they usually lie at even steps in memory, upward or downward by how the history was filled: the walk
+// asks for the memory kAheadNodes steps on along the step it just took, before it gets there. A hint,
+// which never faults. Measured (bench/renderer frame_build_bench, 256 rows, nodes upward and downward):
+// without it the walk waits for memory, and the draw takes a quarter longer.
+constexpr std::uintptr_t kAheadNodes = 64;
+inline void prefetchAhead(const double* at, const double* before) {
 #if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(p) + kPrefetchBytes));
+    const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(at), b = reinterpret_cast<std::uintptr_t>(before);
+    __builtin_prefetch(reinterpret_cast<const void*>(a + (a - b) * kAheadNodes));
 #else
-    (void)p;
+    (void)at;
+    (void)before;
 #endif
 }
 }  // namespace filledCurveDetail
@@ -49,9 +52,11 @@ void drawFilledCurve(const DataContainer<T>& data, const ofRectangle& rect, cons
         float ys[kBlock];
         auto it = values.begin();
         const auto end = values.end();
+        const double* before = &*it;  // the value read last
         std::size_t m = 0;
         for (; m < kBlock && it != end; ++it) {
-            filledCurveDetail::prefetchAhead(&*it);
+            filledCurveDetail::prefetchAhead(&*it, before);
+            before = &*it;
             blocks[0][m++] = *it;
         }
         uint32_t i = 0;
@@ -61,7 +66,8 @@ void drawFilledCurve(const DataContainer<T>& data, const ofRectangle& rect, cons
             std::size_t gathered = 0;
             for (std::size_t k = 0; k < m; ++k, ++i) {
                 if (it != end) {
-                    filledCurveDetail::prefetchAhead(&*it);
+                    filledCurveDetail::prefetchAhead(&*it, before);
+                    before = &*it;
                     next[gathered++] = *it;
                     ++it;
                 }

@@ -47,20 +47,33 @@ private:
     std::size_t vertices_ = 0;
 };
 
-// Rows of history 4096 filled as the viewer fills them: one value a message, the rows in turn.
+// Rows of history 4096 filled as the viewer fills them: one value a message, the rows in turn. With
+// wholeMessages, each row is filled by one message of 4,095 values instead, which lays its list's nodes
+// out in the other direction in memory.
 struct Rows {
     Graph::GraphState state;
     LineGraphHistory graph{&state};
-    explicit Rows(int rows) {
+    explicit Rows(int rows, bool wholeMessages = false) {
         state.area = ofRectangle(0, 0, kWidth, kHeight);
         state.historySize = 4096;
         std::vector<std::string> names;
         for (int r = 0; r < rows; ++r) names.push_back("/p" + std::to_string(r / 4) + "/s" + std::to_string(r % 4));
-        std::vector<double> value(1);
+        const auto value = [](int i, int r) {
+            return std::sin(i * 0.05 + r) * std::cos(i * 0.013) - (r % 2 ? 0.2 : 0.0);
+        };
+        if (wholeMessages) {
+            std::vector<double> values(4095);
+            for (int r = 0; r < rows; ++r) {
+                for (int i = 0; i < 4095; ++i) values[static_cast<std::size_t>(i)] = value(i, r);
+                graph.addData(names[static_cast<std::size_t>(r)], values);
+            }
+            return;
+        }
+        std::vector<double> one(1);
         for (int i = 0; i < 4096; ++i)
             for (int r = 0; r < rows; ++r) {
-                value[0] = std::sin(i * 0.05 + r) * std::cos(i * 0.013) - (r % 2 ? 0.2 : 0.0);
-                graph.addData(names[static_cast<std::size_t>(r)], value);
+                one[0] = value(i, r);
+                graph.addData(names[static_cast<std::size_t>(r)], one);
             }
     }
 };
@@ -80,11 +93,15 @@ void BM_BuildFrame(benchmark::State& st) {
 BENCHMARK(BM_BuildFrame)->Arg(64)->Arg(256)->ArgName("rows")->Unit(benchmark::kMillisecond);
 
 void BM_DrawIntoBaseRenderer(benchmark::State& st) {
-    Rows rows(static_cast<int>(st.range(0)));
+    Rows rows(static_cast<int>(st.range(0)), st.range(1) != 0);
     ofSetCurrentRenderer(nullptr);
     for (auto _ : st) rows.graph.draw();
 }
-BENCHMARK(BM_DrawIntoBaseRenderer)->Arg(256)->ArgName("rows")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawIntoBaseRenderer)
+    ->Args({256, 0})
+    ->Args({256, 1})
+    ->ArgNames({"rows", "whole_messages"})
+    ->Unit(benchmark::kMillisecond);
 
 // The calls alone: 256 rows of 4,095 ofSetColor and ofVertex calls with coordinates already worked out,
 // into the base renderer, as a curve makes them: the inline path from the calls to the shape.
