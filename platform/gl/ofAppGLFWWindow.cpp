@@ -88,6 +88,8 @@ bool ofAppGLFWWindow::setup(int width, int height) {
     glfwSetFramebufferSizeCallback(window_, onFramebufferSize);
     glfwSetWindowRefreshCallback(window_, onRefresh);
     glfwGetCursorPos(window_, &cursorX_, &cursorY_);
+    glfwGetWindowSize(window_, &width_, &height_);
+    glfwGetFramebufferSize(window_, &fbWidth_, &fbHeight_);
     return true;
 }
 
@@ -105,24 +107,13 @@ void ofAppGLFWWindow::setVerticalSync(bool sync) {
 
 bool ofAppGLFWWindow::shouldClose() const { return window_ && glfwWindowShouldClose(window_); }
 
-int ofAppGLFWWindow::getWidth() const {
-    int w = 0, h = 0;
-    if (window_) glfwGetWindowSize(window_, &w, &h);
-    return w;
-}
+int ofAppGLFWWindow::getWidth() const { return window_ ? width_ : 0; }
 
-int ofAppGLFWWindow::getHeight() const {
-    int w = 0, h = 0;
-    if (window_) glfwGetWindowSize(window_, &w, &h);
-    return h;
-}
+int ofAppGLFWWindow::getHeight() const { return window_ ? height_ : 0; }
 
 float ofAppGLFWWindow::getPixelScale() const {
-    int w = 0, h = 0, fw = 0, fh = 0;
     if (!window_) return 1.0f;
-    glfwGetWindowSize(window_, &w, &h);
-    glfwGetFramebufferSize(window_, &fw, &fh);
-    return w > 0 && fw > 0 ? static_cast<float>(fw) / static_cast<float>(w) : 1.0f;
+    return width_ > 0 && fbWidth_ > 0 ? static_cast<float>(fbWidth_) / static_cast<float>(width_) : 1.0f;
 }
 
 double ofAppGLFWWindow::getRefreshPeriod() const {
@@ -239,12 +230,19 @@ void ofAppGLFWWindow::onCursorEnter(GLFWwindow* w, int entered) {
 }
 
 void ofAppGLFWWindow::onWindowSize(GLFWwindow* w, int width, int height) {
+    // The size is the window system's as soon as GLFW reports it, even while its event is held back.
+    self(w)->width_ = width;
+    self(w)->height_ = height;
     if (self(w)->peeking_) return self(w)->held_.push_back([=] { onWindowSize(w, width, height); });
     ofRequestDraw();
     ofNotifyWindowResized(width, height);
 }
 
-void ofAppGLFWWindow::onFramebufferSize(GLFWwindow*, int, int) { ofRequestDraw(); }
+void ofAppGLFWWindow::onFramebufferSize(GLFWwindow* w, int width, int height) {
+    self(w)->fbWidth_ = width;
+    self(w)->fbHeight_ = height;
+    ofRequestDraw();
+}
 
 // The window system lost the window's contents (uncovered, restored): the picture is drawn again.
 void ofAppGLFWWindow::onRefresh(GLFWwindow*) { ofRequestDraw(); }

@@ -26,6 +26,9 @@ public:
 
     bool isOpen() const { return window_ != nullptr; }
     bool shouldClose() const;
+    // The sizes as GLFW last reported them (at creation, then by its size callbacks as events are
+    // handled): asking GLFW each time is a round trip to the X server, which waits for the server to
+    // finish the picture sent by the last swap.
     int getWidth() const;  // window pixels
     int getHeight() const;
     float getPixelScale() const;  // framebuffer pixels per window pixel
@@ -66,6 +69,8 @@ private:
     GLFWwindow* window_ = nullptr;
     // The cursor as the last motion event left it (a live query would be ahead of queued events).
     double cursorX_ = 0, cursorY_ = 0;  // window pixels
+    int width_ = 0, height_ = 0;        // window pixels
+    int fbWidth_ = 0, fbHeight_ = 0;    // framebuffer pixels
     int buttonsHeld_ = 0;               // bit b set while mouse button b is down
     int lastKey_ = -1;                  // GLFW key of the last press, to pair it with the character it types
     int keyChars_[512] = {};            // per GLFW key: the character code its last press typed (0: none yet)

@@ -28,16 +28,17 @@ std::string preamble() {
     return s;
 }
 
-// Window pixels, origin top left, to clip space. aUV says which mask texel a fragment takes (see below).
+// Window pixels, origin top left, to clip space by ofGLClipSpace's scale and offset. aUV says which mask
+// texel a fragment takes (see below).
 const char* kVertexShader = R"(
-uniform vec2 uViewport;
+uniform vec4 uClip;
 layout(location = POSITION_LOCATION) in vec2 aPos;
 layout(location = COLOR_LOCATION) in vec4 aColor;
 layout(location = MASK_TEXEL_LOCATION) in vec2 aUV;
 out vec4 vColor;
 out vec2 vUV;
 void main() {
-    gl_Position = vec4(aPos.x / uViewport.x * 2.0 - 1.0, 1.0 - aPos.y / uViewport.y * 2.0, 0.0, 1.0);
+    gl_Position = vec4(aPos * uClip.xy + uClip.zw, 0.0, 1.0);
     vColor = aColor;
     vUV = aUV;
 }
@@ -121,7 +122,7 @@ ofGLPrograms::ofGLPrograms() {
     const char* fragments[kCount] = {kPlainFragment, kMaskedFragment};
     for (int i = 0; i < kCount; ++i) {
         programs_[i] = link(vs, fragments[i]);
-        if (programs_[i]) viewportLoc_[i] = glGetUniformLocation(programs_[i], "uViewport");
+        if (programs_[i]) clipLoc_[i] = glGetUniformLocation(programs_[i], "uClip");
     }
     if (vs) glDeleteShader(vs);
     const unsigned masked = programs_[static_cast<int>(Program::MASKED)];
@@ -138,10 +139,10 @@ ofGLPrograms::~ofGLPrograms() {
         if (p) glDeleteProgram(p);
 }
 
-void ofGLPrograms::use(Program program, const FrameSize& size) {
+void ofGLPrograms::use(Program program, const FrameSize& size, const ofGLClipSpace& clip) {
     const int i = static_cast<int>(program);
     glUseProgram(programs_[i]);
-    glUniform2f(viewportLoc_[i], static_cast<float>(size.width), static_cast<float>(size.height));
+    glUniform4f(clipLoc_[i], clip.scaleX, clip.scaleY, clip.offsetX, clip.offsetY);
     if (program == Program::MASKED) {
         glUniform1f(fbHeightLoc_, static_cast<float>(size.fbHeight));
         glUniform1i(fbWidthLoc_, size.fbWidth);

@@ -7,6 +7,7 @@
 // Main thread only, with the window's GL context current.
 #pragma once
 
+#include "ofGLClipSpace.h"
 #include "ofGLFrameBuilder.h"
 
 class ofGLPrograms {
@@ -28,14 +29,14 @@ public:
     // False when a shader could not be built.
     bool isReady() const { return programs_[0] && programs_[1]; }
 
-    // Makes the program current for a frame of that size: window pixels for the coordinates, framebuffer
-    // pixels for gl_FragCoord.
-    void use(Program program, const FrameSize& size);
+    // Makes the program current for a frame of that size: window pixels for the coordinates, taken to
+    // clip space as clip says, framebuffer pixels for gl_FragCoord.
+    void use(Program program, const FrameSize& size, const ofGLClipSpace& clip);
 
 private:
     static constexpr int kCount = 2;  // one per Program
     unsigned programs_[kCount] = {};
-    int viewportLoc_[kCount] = {-1, -1};
+    int clipLoc_[kCount] = {-1, -1};
     int fbHeightLoc_ = -1;  // of the MASKED program
     int fbWidthLoc_ = -1;
 };

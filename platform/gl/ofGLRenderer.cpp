@@ -10,6 +10,7 @@
 #include <functional>
 #include <utility>
 
+#include "ofGLClipSpace.h"
 #include "ofGLFrameBuilder.h"
 #include "ofGLPrograms.h"
 
@@ -58,6 +59,7 @@ private:
     std::function<bool()> cancelled_;
     bool dropping_ = false;      // a wait in this frame was cancelled: nothing more of it is drawn
     int maxMaskTexels_ = 65536;  // GL_MAX_TEXTURE_BUFFER_SIZE
+    int maxViewport_[2] = {};    // GL_MAX_VIEWPORT_DIMS
     bool stencilClear_ = false;  // the stencil was cleared in this frame
 };
 
@@ -79,6 +81,7 @@ ofGLRenderer::Submitter::Submitter() {
                           reinterpret_cast<void*>(offsetof(Vertex, u)));
 
     glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &maxMaskTexels_);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport_);
     glGenBuffers(kChunksInFlight, maskBuffers_);
     glGenTextures(kChunksInFlight, maskTextures_);
     glActiveTexture(GL_TEXTURE0 + ofGLPrograms::kMaskUnit);
@@ -168,7 +171,8 @@ void ofGLRenderer::Submitter::send(const Chunk& chunk, FrameStats& stats) {
     ++stats.chunks;
 
     const ofGLFrameBuilder::FrameSize& size = chunk.size;
-    glViewport(0, 0, size.fbWidth, size.fbHeight);
+    const ofGLClipSpace clip = ofGLClipSpaceFor(size, maxViewport_[0], maxViewport_[1]);
+    glViewport(clip.viewportX, clip.viewportY, clip.viewportWidth, clip.viewportHeight);
     if (chunk.masked) {
         glBindBuffer(GL_TEXTURE_BUFFER, maskBuffers_[slot]);
         glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(chunk.maskFloats * sizeof(float)), chunk.mask,
@@ -238,7 +242,7 @@ void ofGLRenderer::Submitter::send(const Chunk& chunk, FrameStats& stats) {
                 break;
         }
         if (!programSet || program != b.program) {
-            programs_.use(b.program, size);
+            programs_.use(b.program, size, clip);
             program = b.program;
             programSet = true;
         }
