@@ -276,7 +276,7 @@ void ofGLFrameBuilder::fillColumns(const std::vector<ofVec2f>& v, bool heightTex
         }
         return;
     }
-    mask_.resize(mask_.size() + rowSize, 0.0f);
+    mask_.resize(mask_.size() + rowSize);  // zeros; value-initialised, so by memset rather than a loop
     job.row = mask_.data() + (mask_.size() - rowSize);
     const float left = static_cast<float>(j0) * inv, right = static_cast<float>(j1) * inv;
     const float r = static_cast<float>(heightRows_++) + 0.5f;
