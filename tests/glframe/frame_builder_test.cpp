@@ -330,8 +330,8 @@ TEST_F(FrameBuilderTest, PolygonTakesThePathItsOutlineAllows) {
     const float inf = std::numeric_limits<float>::infinity();
     std::vector<ofVec2f> curveWithNaN = curve(5);
     curveWithNaN.insert(curveWithNaN.begin() + 2, ofVec2f(kNaN, 3));
-    // A long curve with vertex k changed: the outline's checks take two vertices at a time, so both an
-    // even and an odd k.
+    // A long curve with vertex k changed: the outline's checks take four vertices at a time where the CPU
+    // has AVX, then two, then one, so k in each place of a four (below) and in the tails.
     const auto longWith = [&](std::size_t k, ofVec2f p) {
         std::vector<ofVec2f> v = curve(300);
         v[k] = p;
@@ -386,6 +386,16 @@ TEST_F(FrameBuilderTest, PolygonTakesThePathItsOutlineAllows) {
         EXPECT_EQ(shapes(end()), c.batches);
     }
     frame.setPolygonPath(Path::AUTO);
+    for (const std::size_t k : {1u, 2u, 3u, 4u, 149u, 152u, 297u}) {
+        SCOPED_TRACE("long curve, changed at vertex " + std::to_string(k));
+        begin();
+        polygon(backAt(k));
+        EXPECT_EQ(shapes(end()), (std::vector<Shape>{{Kind::STENCIL_FAN, PLAIN, ALPHA, 298 * 3},
+                                                     {Kind::STENCIL_COVER, PLAIN, ALPHA, 6}}));
+        begin();
+        polygon(longWith(k, ofVec2f(50, kNaN)));
+        EXPECT_EQ(shapes(end()), (std::vector<Shape>{{DRAW, MASKED, ALPHA, 6}}));
+    }
 }
 
 // The spans the height texture and the column quads take from an outline: at each framebuffer column's
