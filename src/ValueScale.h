@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 
 #include "Graph.h"
 
@@ -43,6 +44,11 @@ public:
         return (v * 0.5 - in_ * 0.5) / (maximum_ * 0.5 - in_ * 0.5) * (out1_ - out0_) + out0_;
     }
     double y(double v) const { return y0_ + offset(v); }
+
+    // static_cast<float>(y(v[k])) into ys[k] for k < n, the same bits as one by one, several values at a
+    // time (ValueScale.cpp): every lane does the same subtraction, product, division and sum, and a lane
+    // whose result is not finite is done again by offset, fallback and all.
+    void ysAsFloat(const double* v, float* ys, std::size_t n) const;
 
 private:
     double maximum_;

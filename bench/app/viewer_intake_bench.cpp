@@ -7,13 +7,8 @@
 //
 // --every-frame runs the viewer with VEXLO_DRAW_EVERY_FRAME=1. Run it inside a private network
 // namespace: the viewer listens on the fixed port 8338.
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "PacedSender.h"
 #include "ThreadCpu.h"
 #include "XvfbSession.h"
 #include "child_process.h"
@@ -61,40 +57,6 @@ Options parse(int argc, char** argv) {
     return o;
 }
 
-// Sends `count` copies of `datagram` from one socket in batches of 16, each batch due at its share of
-// `rate` (a busy wait: a sleep is far coarser than a batch at these rates).
-void sendAll(const std::vector<std::uint8_t>& datagram, long count, double rate) {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    const int sendBuffer = 4 * 1024 * 1024;
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    to.sin_port = htons(8338);
-    constexpr unsigned kBatch = 16;
-    mmsghdr headers[kBatch];
-    iovec slices[kBatch];
-    for (unsigned i = 0; i < kBatch; ++i) {
-        slices[i] = {const_cast<std::uint8_t*>(datagram.data()), datagram.size()};
-        headers[i] = {};
-        headers[i].msg_hdr.msg_name = &to;
-        headers[i].msg_hdr.msg_namelen = sizeof to;
-        headers[i].msg_hdr.msg_iov = &slices[i];
-        headers[i].msg_hdr.msg_iovlen = 1;
-    }
-    const auto start = Clock::now();
-    for (long sent = 0; sent < count;) {
-        const auto due =
-            start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(sent / rate));
-        while (Clock::now() < due) {
-        }
-        const unsigned n = static_cast<unsigned>(std::min<long>(kBatch, count - sent));
-        const int done = ::sendmmsg(fd, headers, n, 0);
-        if (done > 0) sent += done;
-    }
-    ::close(fd);
-}
-
 long countLines(const std::string& text, const std::string& line) {
     long n = 0;
     for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + line.size())) ++n;
@@ -122,12 +84,7 @@ bool runOnce(const Options& o) {
     vexlo_bench::ThreadCpuMeter cpu(viewer.pid());
     cpu.start();
     const auto start = Clock::now();
-    std::vector<std::thread> senders;
-    for (unsigned s = 0; s < kSenders; ++s) {
-        const long share = o.messages / kSenders + (s < o.messages % kSenders ? 1 : 0);
-        senders.emplace_back([&, share] { sendAll(datagram, share, o.rate / kSenders); });
-    }
-    for (std::thread& t : senders) t.join();
+    vexlo_bench::sendPacedFromThreads(kSenders, 8338, datagram, static_cast<std::size_t>(o.messages), o.rate);
     const double sendSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     std::this_thread::sleep_for(2s);  // drained and printed long before; the last lines leave at exit
     const vexlo_bench::CpuSplit used = cpu.stop();

@@ -9,6 +9,8 @@
 
 #include <lo/lo.h>
 
+#include "PacedSender.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -35,43 +37,10 @@ std::vector<unsigned char> benchMessage(std::uint32_t n) {
     return b;
 }
 
-// Sends `count` datagrams from one socket to 127.0.0.1:port in batches of 16, each batch due at its share
-// of `rate` (0: as fast as the socket takes them).
-void sendAll(int port, std::size_t count, double rate) {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    const int sendBuffer = 4 * 1024 * 1024;
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    to.sin_port = htons(static_cast<std::uint16_t>(port));
-    constexpr unsigned kBatch = 16;
-    std::vector<std::vector<unsigned char>> payloads(kBatch, benchMessage(0));
-    mmsghdr headers[kBatch];
-    iovec slices[kBatch];
-    const auto start = Clock::now();
-    for (std::size_t sent = 0; sent < count;) {
-        const unsigned n = static_cast<unsigned>(std::min<std::size_t>(kBatch, count - sent));
-        if (rate > 0) {
-            const auto due =
-                start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(sent / rate));
-            while (Clock::now() < due) {
-            }
-        }
-        for (unsigned i = 0; i < n; ++i) {
-            const std::uint32_t k = static_cast<std::uint32_t>(sent + i);
-            for (int b = 0; b < 4; ++b) payloads[i][12 + b] = static_cast<unsigned char>(k >> (24 - 8 * b));
-            slices[i] = {payloads[i].data(), payloads[i].size()};
-            headers[i] = {};
-            headers[i].msg_hdr.msg_name = &to;
-            headers[i].msg_hdr.msg_namelen = sizeof to;
-            headers[i].msg_hdr.msg_iov = &slices[i];
-            headers[i].msg_hdr.msg_iovlen = 1;
-        }
-        const int done = ::sendmmsg(fd, headers, n, 0);
-        if (done > 0) sent += static_cast<std::size_t>(done);
-    }
-    ::close(fd);
+// Writes k, big-endian, as the message's counter: every datagram differs, as a real sender's would.
+void stampCounter(std::uint8_t* bytes, std::size_t k) {
+    for (int b = 0; b < 4; ++b)
+        bytes[12 + b] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(k) >> (24 - 8 * b));
 }
 
 struct Outcome {
@@ -87,15 +56,9 @@ Outcome runAndCount(int port, std::size_t count, double rate, Poll poll) {
     std::atomic<bool> sending{true};
     const auto start = Clock::now();
     auto last = start;
-    // One sending thread cannot reach a million a second over loopback (the send runs the receive path
-    // too), so the load comes from several, each with its share of the count and the rate.
+    // One sending thread cannot reach a million a second over loopback, so the load comes from several.
     std::thread sender([&] {
-        std::vector<std::thread> senders;
-        for (unsigned s = 0; s < kSenders; ++s) {
-            const std::size_t share = count / kSenders + (s < count % kSenders ? 1 : 0);
-            senders.emplace_back([=] { sendAll(port, share, rate / kSenders); });
-        }
-        for (std::thread& t : senders) t.join();
+        vexlo_bench::sendPacedFromThreads(kSenders, port, benchMessage(0), count, rate, stampCounter);
         o.sendSeconds = std::chrono::duration<double>(Clock::now() - start).count();
         sending.store(false);
     });

@@ -1,8 +1,8 @@
 // The main thread's cost of building a live frame, without GL: 256 (or 64) rows of 4,095-value histories
 // drawn by LineGraphHistory in a 1024 x 768 area, through a renderer that hands every call to the OpenGL
 // renderer's frame builder as ofGLRenderer does, the chunks going to a sink that keeps nothing. Beside
-// it, the same draw into the base renderer (the graphs' walk and calls alone) and the polygons alone
-// (the builder's fill of outlines already made). Main thread only.
+// it, the same draw into the base renderer (the graphs' walk and calls alone), the calls alone, and the
+// polygons alone (the builder's fill of outlines already made). Main thread only.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -47,20 +47,33 @@ private:
     std::size_t vertices_ = 0;
 };
 
-// Rows of history 4096 filled as the viewer fills them: one value a message, the rows in turn.
+// Rows of history 4096 filled as the viewer fills them: one value a message, the rows in turn. With
+// wholeMessages, each row is filled by one message of 4,095 values instead, which lays its list's nodes
+// out in the other direction in memory.
 struct Rows {
     Graph::GraphState state;
     LineGraphHistory graph{&state};
-    explicit Rows(int rows) {
+    explicit Rows(int rows, bool wholeMessages = false) {
         state.area = ofRectangle(0, 0, kWidth, kHeight);
         state.historySize = 4096;
         std::vector<std::string> names;
         for (int r = 0; r < rows; ++r) names.push_back("/p" + std::to_string(r / 4) + "/s" + std::to_string(r % 4));
-        std::vector<double> value(1);
+        const auto value = [](int i, int r) {
+            return std::sin(i * 0.05 + r) * std::cos(i * 0.013) - (r % 2 ? 0.2 : 0.0);
+        };
+        if (wholeMessages) {
+            std::vector<double> values(4095);
+            for (int r = 0; r < rows; ++r) {
+                for (int i = 0; i < 4095; ++i) values[static_cast<std::size_t>(i)] = value(i, r);
+                graph.addData(names[static_cast<std::size_t>(r)], values);
+            }
+            return;
+        }
+        std::vector<double> one(1);
         for (int i = 0; i < 4096; ++i)
             for (int r = 0; r < rows; ++r) {
-                value[0] = std::sin(i * 0.05 + r) * std::cos(i * 0.013) - (r % 2 ? 0.2 : 0.0);
-                graph.addData(names[static_cast<std::size_t>(r)], value);
+                one[0] = value(i, r);
+                graph.addData(names[static_cast<std::size_t>(r)], one);
             }
     }
 };
@@ -80,11 +93,38 @@ void BM_BuildFrame(benchmark::State& st) {
 BENCHMARK(BM_BuildFrame)->Arg(64)->Arg(256)->ArgName("rows")->Unit(benchmark::kMillisecond);
 
 void BM_DrawIntoBaseRenderer(benchmark::State& st) {
-    Rows rows(static_cast<int>(st.range(0)));
+    Rows rows(static_cast<int>(st.range(0)), st.range(1) != 0);
     ofSetCurrentRenderer(nullptr);
     for (auto _ : st) rows.graph.draw();
 }
-BENCHMARK(BM_DrawIntoBaseRenderer)->Arg(256)->ArgName("rows")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawIntoBaseRenderer)
+    ->Args({256, 0})
+    ->Args({256, 1})
+    ->ArgNames({"rows", "whole_messages"})
+    ->Unit(benchmark::kMillisecond);
+
+// The calls alone: 256 rows of 4,095 ofSetColor and ofVertex calls with coordinates already worked out,
+// into the base renderer, as a curve makes them: the inline path from the calls to the shape.
+void BM_CurveCalls(benchmark::State& st) {
+    std::vector<float> xs(4095), ys(4095);
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        xs[i] = static_cast<float>(i) * 0.25f;
+        ys[i] = static_cast<float>(std::sin(static_cast<double>(i) * 0.1));
+    }
+    ofSetCurrentRenderer(nullptr);
+    const ofColor c(24, 219, 92, 255);
+    for (auto _ : st) {
+        for (int r = 0; r < 256; ++r) {
+            ofBeginShape();
+            for (std::size_t i = 0; i < xs.size(); ++i) {
+                ofSetColor(c);
+                ofVertex(xs[i], ys[i]);
+            }
+            ofEndShape(false);
+        }
+    }
+}
+BENCHMARK(BM_CurveCalls)->Unit(benchmark::kMillisecond);
 
 // The builder's polygons alone: 256 curves of 4,100 vertices, one per 3-pixel row, crossing their baseline.
 void BM_FillPolygons(benchmark::State& st) {

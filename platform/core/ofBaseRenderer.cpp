@@ -15,3 +15,10 @@ void ofBaseRenderer::endShape(bool) {
     drawPolygon(shape_);
     shape_.clear();
 }
+
+void ofBaseRenderer::vertexSlow(float x, float y) {
+    if (seesEveryCall_)
+        vertex(x, y);
+    else
+        shape_.emplace_back(x, y);
+}

@@ -23,15 +23,17 @@ public:
 
     // What ofSetColor and ofVertex call, inline: a long curve makes both calls once per value. A colour
     // that is current already changes nothing, and a vertex goes straight to the shape, without a virtual
-    // call, unless the renderer sees every call (the recording renderer).
+    // call, unless the renderer sees every call (the recording renderer). Whatever needs a call (growing
+    // the shape, a renderer that sees every call) is in vertexSlow, which takes the coordinates by value:
+    // a call that took them by reference would make the compiler store them to the stack every time.
     void setColorCall(const ofColor& color) {
         if (seesEveryCall_ || color != style_.color) setColor(color);
     }
     void vertexCall(float x, float y) {
-        if (seesEveryCall_)
-            vertex(x, y);
-        else
+        if (!seesEveryCall_ && shape_.size() != shape_.capacity())
             shape_.emplace_back(x, y);
+        else
+            vertexSlow(x, y);
     }
 
     // Style.
@@ -65,6 +67,9 @@ public:
         (void)height;
     }
     virtual void endFrame() {}
+
+private:
+    void vertexSlow(float x, float y);  // vertexCall's path through a call
 
 protected:
     // For a renderer that overrides setColor or vertex with more than keeping the style and the shape.

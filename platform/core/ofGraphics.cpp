@@ -19,6 +19,9 @@ ofBaseRenderer& ofGraphicsDetail::fallback() {
     return r;
 }
 
+void ofGraphicsDetail::setColorFallback(const ofColor& color) { fallback().setColorCall(color); }
+void ofGraphicsDetail::vertexFallback(float x, float y) { fallback().vertexCall(x, y); }
+
 void ofSetCurrentRenderer(std::shared_ptr<ofBaseRenderer> renderer) {
     currentRenderer() = renderer ? std::move(renderer) : std::make_shared<ofBaseRenderer>();
     ofGraphicsDetail::current = currentRenderer().get();

@@ -20,12 +20,21 @@ namespace ofGraphicsDetail {
 inline ofBaseRenderer* current = nullptr;
 ofBaseRenderer& fallback();  // the renderer that draws nothing, made on first use
 inline ofBaseRenderer& renderer() { return current ? *current : fallback(); }
+// The calls below before a renderer is set. Out of line, so that the inline calls keep their arguments
+// in registers: a value live across a call would be stored to the stack and read back every time.
+void setColorFallback(const ofColor& color);
+void vertexFallback(float x, float y);
 }  // namespace ofGraphicsDetail
 
 void ofSetColor(int r, int g, int b);  // alpha 255
 void ofSetColor(int r, int g, int b, int a);
 // With the colour's own alpha. Inline, as a curve calls it once per value.
-inline void ofSetColor(const ofColor& color) { ofGraphicsDetail::renderer().setColorCall(color); }
+inline void ofSetColor(const ofColor& color) {
+    if (ofBaseRenderer* r = ofGraphicsDetail::current)
+        r->setColorCall(color);
+    else
+        ofGraphicsDetail::setColorFallback(color);
+}
 void ofSetColor(int gray);
 void ofSetLineWidth(float width);
 void ofFill();
@@ -36,7 +45,12 @@ void ofDrawRectangle(const ofRectangle& rect);
 void ofDrawRectangle(float x, float y, float w, float h);
 
 void ofBeginShape();
-inline void ofVertex(float x, float y) { ofGraphicsDetail::renderer().vertexCall(x, y); }
+inline void ofVertex(float x, float y) {
+    if (ofBaseRenderer* r = ofGraphicsDetail::current)
+        r->vertexCall(x, y);
+    else
+        ofGraphicsDetail::vertexFallback(x, y);
+}
 void ofEndShape(bool close = false);
 
 void ofDrawBitmapString(const std::string& text, float x, float y, float z = 0.0f);

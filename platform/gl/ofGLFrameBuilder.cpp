@@ -122,7 +122,7 @@ void ofGLFrameBuilder::maybeSend() {
         return;
     }
     if (chunk_ >= kEarlyChunks || !heavy_) return;
-    const double area = static_cast<double>(size_.width) * size_.height / kChunkAreaDivisor;
+    const double area = static_cast<double>(size_.width) * size_.height * kChunkWindows;
     if (pendingVertices_ >= kChunkVertices || pendingArea_ >= area) send(false);
 }
 

@@ -44,14 +44,15 @@ public:
     static constexpr int kSpanThreads = 2;
 
     static constexpr int kMaxHeightRows = 4096;  // HEIGHTS polygons per chunk; later ones take COLUMNS
-    // Chunking. Measured (bench/app viewer_frame_bench, llvmpipe, 64 rows, median of three): a frame in
-    // two chunks 11.7 ms, in four 13.3 ms, in eight 13.6 ms, as every further chunk adds about 0.4 ms to
-    // the main thread's part. So an ordinary frame goes in at most two: with two, the first chunk is the
-    // clear alone, as its area passes kChunkAreaDivisor at the first drawing call.
-    // A frame goes in one chunk, flushed by the swap, unless the frame before it was heavy: the early
-    // flush of the clear and the background wakes every raster thread once more, which costs an idle
-    // frame about a seventh of its CPU and pays only when there is much left to build.
-    static constexpr int kEarlyChunks = 1;  // handed on before endFrame after a heavy frame
+    // Chunking. A frame goes in one chunk, flushed by the swap, unless the frame before it was heavy: then
+    // it is handed on whenever its unsent part covers kChunkWindows windows' area (or has kChunkVertices
+    // vertices), so that the software rasterizer draws the first parts while the rest is built, at most
+    // kEarlyChunks times before endFrame. Every chunk handed on early wakes every raster thread once more
+    // and adds about 0.4 ms to the main thread's part, which costs a light frame more than it gains.
+    // Measured (bench/app viewer_frame_bench, llvmpipe, 256 rows unpaced, median of five alternating runs
+    // on a shared machine): the clear alone first, then the rest, 44.9 to 48.2 frames/s; a chunk per 2.5
+    // windows' area (4 chunks) 50.7, per 1.67 (6 chunks) 52.8 to 64.2, per window (9 chunks) 47.1 to 58.7.
+    static constexpr int kEarlyChunks = 8;
     static constexpr std::size_t kHeavyFrameVertices = 16384;
     // Any frame is handed on whenever its unsent part reaches this many vertices, in as many chunks as it
     // takes: far above an ordinary frame (256 rows of 4,096 values are about 33,000 vertices). Measured
@@ -61,7 +62,7 @@ public:
     static constexpr std::size_t kMaxChunkVertices = 1 << 19;
     static constexpr std::size_t kMergeDepth = 8;           // batches looked back over for one to join
     static constexpr std::size_t kChunkVertices = 1 << 15;  // a chunk is handed on from this many vertices on
-    static constexpr int kChunkAreaDivisor = 8;             // ... or from 1/8 of the window's area on
+    static constexpr double kChunkWindows = 5.0 / 3.0;      // ... or from this many windows' area on
 
     // The mask: texels of (top, bottom) spans in framebuffer pixels, y down, that a fragment's y must lie
     // strictly between. First kMaskAtlasTexels texels in rows of kMaskRowTexels: the font atlas ((0, 0)

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <iterator>
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "ofGLFrameBuilder.h"
@@ -38,11 +38,47 @@ ColumnSpan columnSpan(double cx, double curve, double cx0, double cy0, double cx
     return {base < curve ? base : curve, curve < base ? base : curve};
 }
 
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#define VEXLO_SCAN_AVX 1
+// scanOutline's loop four vertices at a time, for a CPU with AVX (asked at run time), from vertex 1 on:
+// the same comparisons, the lanes folded into finite, ordered and the extremes. Returns the first vertex
+// it left to the loops after it.
+__attribute__((target("avx"))) std::size_t scanAvx(const float* f, std::size_t n, int& finite, int& ordered,
+                                                   float& yMin, float& yMax) {
+    std::size_t k = 1;
+    const __m256 absMask = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+    const __m256 inf = _mm256_set1_ps(HUGE_VALF);
+    __m256 good = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
+    __m256 back = _mm256_setzero_ps();
+    __m256 lo = _mm256_set1_ps(yMin), hi = lo;
+    for (; k + 4 <= n; k += 4) {
+        const __m256 q = _mm256_loadu_ps(f + 2 * k);        // vertices k to k + 3
+        const __m256 r = _mm256_loadu_ps(f + 2 * (k - 1));  // vertices k - 1 to k + 2
+        good = _mm256_and_ps(good, _mm256_cmp_ps(_mm256_and_ps(q, absMask), inf, _CMP_LT_OQ));
+        back = _mm256_or_ps(back, _mm256_cmp_ps(q, r, _CMP_LT_OQ));
+        lo = _mm256_min_ps(q, lo);
+        hi = _mm256_max_ps(q, hi);
+    }
+    finite &= _mm256_movemask_ps(good) == 0xff;
+    ordered &= (_mm256_movemask_ps(back) & 0x55) == 0;  // the x lanes
+    alignas(32) float l[8], h[8];
+    _mm256_store_ps(l, lo);
+    _mm256_store_ps(h, hi);
+    _mm256_zeroupper();
+    for (const int i : {1, 3, 5, 7}) {  // the y lanes
+        yMin = l[i] < yMin ? l[i] : yMin;
+        yMax = yMax < h[i] ? h[i] : yMax;
+    }
+    return k;
+}
+#endif
+
 }  // namespace
 
 // One walk over the outline: whether every vertex is finite, whether x never decreases, and the extremes
-// of y. Without branches, two vertices at a time where SSE2 is there; the extremes follow std::min and
-// std::max, and matter only when every vertex is finite.
+// of y. Without branches, four vertices at a time where the CPU has AVX, then two at a time where SSE2 is
+// there; the extremes follow std::min and std::max lane by lane (so of a 0 and a -0 either may come out),
+// and matter only when every vertex is finite.
 ofGLFrameBuilder::OutlineScan ofGLFrameBuilder::scanOutline(const std::vector<ofVec2f>& v) {
     const std::size_t n = v.size();
     const ofVec2f* p = v.data();
@@ -53,6 +89,9 @@ ofGLFrameBuilder::OutlineScan ofGLFrameBuilder::scanOutline(const std::vector<of
     static_assert(sizeof(ofVec2f) == 2 * sizeof(float), "vertices are packed pairs of floats");
     if (n >= 3) {
         const float* f = &p[0].x;
+#if defined(VEXLO_SCAN_AVX)
+        if (n >= 5 && __builtin_cpu_supports("avx")) k = scanAvx(f, n, finite, ordered, yMin, yMax);
+#endif
         const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
         const __m128 inf = _mm_set1_ps(HUGE_VALF);
         __m128 good = _mm_castsi128_ps(_mm_set1_epi32(-1));  // every lane finite so far
@@ -237,7 +276,7 @@ void ofGLFrameBuilder::fillColumns(const std::vector<ofVec2f>& v, bool heightTex
         }
         return;
     }
-    mask_.resize(mask_.size() + rowSize, 0.0f);
+    mask_.resize(mask_.size() + rowSize);  // zeros; value-initialised, so by memset rather than a loop
     job.row = mask_.data() + (mask_.size() - rowSize);
     const float left = static_cast<float>(j0) * inv, right = static_cast<float>(j1) * inv;
     const float r = static_cast<float>(heightRows_++) + 0.5f;

@@ -1,6 +1,10 @@
 // The value mapping, the filled curve and the zero line of the line-type graphs.
+#include <cstring>
 #include <limits>
+#include <list>
+#include <vector>
 
+#include "ValueScale.h"
 #include "graph_test_support.h"
 
 namespace {
@@ -105,6 +109,60 @@ TEST_F(FilledCurveTest, HistoryAndScopeDrawTheSameCurve) {
         v.writeIndex = 1;  // the write position is not drawn
         s.drawSubGraph("/a", v, c.rect);
         expectCurve(c, "ScopeWithHistory");
+    }
+}
+
+// Curves longer than the blocks the values are mapped in, ending before, at and after a block's end, with
+// non-finite and huge values among them: every vertex and every colour call as one value at a time.
+TEST_F(FilledCurveTest, LongCurvesAsOneValueAtATime) {
+    const double inf = std::numeric_limits<double>::infinity();
+    LineGraphHistory h(&state);
+    LineGraph g(&state);
+    for (const std::size_t n : {255u, 256u, 257u, 511u, 512u, 513u, 1000u, 4095u}) {
+        std::vector<double> values(n);
+        for (std::size_t i = 0; i < n; ++i) values[i] = static_cast<double>(i % 37) / 9.0 - 1.5;
+        values[n / 3] = inf;
+        values[n / 2] = std::numeric_limits<double>::quiet_NaN();
+        values[n - 2] = kMax;  // overflows the product on the symmetric scale
+        DataContainer<std::list<double>> l;
+        l.samples.assign(values.begin(), values.end());
+        l.minimum = -1.5;
+        l.maximum = 1e308;
+        const ofRectangle rect(3, 40, 1021, 23);
+        // The curve as drawn one value at a time.
+        const ValueScale scale(l, rect);
+        const float y0 = static_cast<float>(scale.baselineY());
+        std::vector<ofVec2f> expected{{rect.x, y0}, {rect.x, static_cast<float>(scale.y(values.front()))}};
+        const double slot = rect.width / static_cast<float>(n), half = slot * 0.5;
+        for (std::size_t i = 0; i < n; ++i)
+            expected.emplace_back(
+                static_cast<float>(static_cast<uint32_t>(i) * slot + static_cast<double>(rect.x) + half),
+                static_cast<float>(scale.y(values[i])));
+        expected.emplace_back(rect.x + rect.width, static_cast<float>(scale.y(values.back())));
+        expected.emplace_back(rect.x + rect.width, y0);
+
+        for (const bool list : {true, false}) {
+            rec->clearCalls();
+            if (list) {
+                h.drawSubGraph("/a", l, rect);
+            } else {
+                DataContainer<std::vector<double>> v;
+                v.samples = values;
+                v.minimum = l.minimum;
+                v.maximum = l.maximum;
+                g.drawSubGraph("/a", v, rect);
+            }
+            const auto shapes = callsOf(ofRecordedCall::END_SHAPE);
+            ASSERT_EQ(shapes.size(), 1u);
+            ASSERT_EQ(shapes[0].vertices.size(), expected.size()) << n;
+            for (std::size_t k = 0; k < expected.size(); ++k) {
+                const ofVec2f got = shapes[0].vertices[k], want = expected[k];
+                EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+                    << (list ? "list" : "vector") << " n " << n << " vertex " << k << ": " << got.x << ", " << got.y
+                    << " one at a time " << want.x << ", " << want.y;
+            }
+            EXPECT_EQ(callsOf(ofRecordedCall::SET_COLOR).size(), n + 1) << n;  // and the zero line's
+        }
     }
 }
 

@@ -91,4 +91,46 @@ TEST(ValueScale, NonFiniteValuesAreLeftAsTheyMap) {
     EXPECT_TRUE(std::isnan(finite.offset(std::numeric_limits<double>::quiet_NaN())));
 }
 
+// Many values at once give the bits of one value at a time, in every lane of every path: with n = 7 the
+// first four go four at a time (where the CPU has AVX), the next two two at a time, the last alone. Each
+// awkward value goes in each position among ordinary ones, on both scales, at maxima that overflow the
+// product or the range, and at an infinite maximum.
+TEST(ValueScale, ManyAtOnceAsOneByOne) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    const double smallest = std::numeric_limits<double>::min();
+    const double awkward[] = {0.0,    -0.0, tiny,  -tiny,    smallest / 3, -smallest, 1e-300, -1e-300,
+                              0.1,    -0.7, 1.0,   -1.0,     1e10,         1e305,     -1e305, 1e308,
+                              -1e308, kMax, -kMax, kMax / 2, inf,          -inf,      nan,    -nan};
+    const double maxima[] = {1.0, 1.5, 1e10, 2.4e305, 1e308, kMax / 2, kMax, inf};
+    const float heights[] = {0, 3, 80, 768};
+    const double ordinary[] = {0.25, -0.5, 0.75, 0.0, 1.0, -1.0, 0.5};
+    constexpr std::size_t n = 7;
+    for (const double maximum : maxima) {
+        for (const double minimum : {0.0, -1.0}) {
+            for (const float h : heights) {
+                DataContainer<std::vector<double>> d;
+                d.maximum = maximum;
+                d.minimum = minimum;
+                const ValueScale scale(d, ofRectangle(5, 17, 100, h));
+                for (const double a : awkward) {
+                    for (std::size_t at = 0; at < n; ++at) {
+                        double v[n];
+                        for (std::size_t k = 0; k < n; ++k) v[k] = k == at ? a : ordinary[k] * maximum;
+                        float ys[n];
+                        scale.ysAsFloat(v, ys, n);
+                        for (std::size_t k = 0; k < n; ++k) {
+                            const float one = static_cast<float>(scale.y(v[k]));
+                            EXPECT_EQ(std::memcmp(&ys[k], &one, sizeof one), 0)
+                                << "v " << v[k] << " at " << k << " maximum " << maximum << " minimum " << minimum
+                                << " h " << h << ": " << ys[k] << " one by one " << one;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -3,7 +3,6 @@
 // X server. Clicks that must land right after a picture changes are sent as soon as a one-pixel read
 // shows the change.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -17,7 +16,7 @@
 
 #include "Screenshot.h"
 #include "ViewerPixels.h"
-#include "XvfbSession.h"
+#include "ViewerSession.h"
 #include "child_process.h"
 
 namespace {
@@ -30,6 +29,7 @@ using vexlo_test::kHeaderBand;
 using vexlo_test::kLabelGrey;
 using vexlo_test::near;
 using vexlo_test::RgbImage;
+using vexlo_test::ViewerSession;
 
 // A panel's open menu lies 200 px right of the panel's top; its header band at y + 1 to y + 18.
 bool menuShownAt(const RgbImage& img, int y) { return near(img.at(300, y + 10), kHeaderBand, 8); }
@@ -37,25 +37,18 @@ bool menuShownAt(const RgbImage& img, int y) { return near(img.at(300, y + 10), 
 class MenuInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(xvfb.ok()) << xvfb.error();
-        viewer = std::make_unique<ChildProcess>(std::vector<std::string>{VEXLO_BINARY},
-                                                std::vector<std::string>{"DISPLAY=" + xvfb.display()});
-        ASSERT_TRUE(viewer->started());
-        ASSERT_EQ(runCommand({"xdotool", "search", "--sync", "--name", "^vexlo$"}, {"DISPLAY=" + xvfb.display()}), 0)
-            << viewer->errors();
+        // The session has put the pointer in the window: keys go to the window under it.
+        viewer = std::make_unique<ViewerSession>(VEXLO_BINARY);
+        ASSERT_TRUE(viewer->ok()) << viewer->problem();
         // One xdotool for all input, reading commands as they come: a new one would take tens of
         // milliseconds to start, longer than a frame. One client also keeps moves, clicks and keys in order.
-        input = popen(("DISPLAY=" + xvfb.display() + " exec xdotool -").c_str(), "w");
+        input = popen(("DISPLAY=" + viewer->display() + " exec xdotool -").c_str(), "w");
         ASSERT_NE(input, nullptr);
-        xdo("mousemove 600 700");  // keys go to the window under the pointer
     }
 
     void TearDown() override {
         if (input) pclose(input);  // xdotool ends at the end of its input
-        if (viewer && viewer->running()) {
-            viewer->signal(SIGTERM);
-            EXPECT_EQ(viewer->wait(10s), std::optional<int>(0));
-        }
+        viewer.reset();            // SIGTERM, expecting status 0, if it still runs
     }
 
     void xdo(const std::string& command) {
@@ -69,26 +62,11 @@ protected:
         xdo("mouseup 1");
     }
 
-    void send(const std::vector<std::string>& message) {
-        std::vector<std::string> args{"oscsend", "127.0.0.1", "8338"};
-        args.insert(args.end(), message.begin(), message.end());
-        ASSERT_EQ(runCommand(args), 0);
-    }
+    void send(const std::vector<std::string>& message) { ASSERT_EQ(ViewerSession::send(message), 0); }
 
-    RgbImage shot(int x = 0, int y = 0, int w = 1024, int h = 768) {
-        return vexlo_test::screenshot(xvfb.display(), x, y, w, h);
-    }
-
-    // Reads the region until the predicate holds (true) or 20 s pass (false): the machine may be busy.
-    // The predicate sees the region with its own origin at (0, 0).
+    // Reads the region every millisecond; the predicate sees it with its own origin at (0, 0).
     bool waitFor(const std::function<bool(const RgbImage&)>& pred, int x = 0, int y = 0, int w = 1024, int h = 768) {
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            const RgbImage img = shot(x, y, w, h);
-            if (!img.empty() && pred(img)) return true;
-            std::this_thread::sleep_for(1ms);
-        }
-        return false;
+        return viewer->waitFor(pred, {x, y, w, h}, 1ms);
     }
 
     // Reads one pixel until the predicate holds, as fast as the X server answers.
@@ -96,8 +74,7 @@ protected:
         return waitFor([&](const RgbImage& img) { return pred(img.at(0, 0)); }, x, y, 1, 1);
     }
 
-    vexlo_test::XvfbSession xvfb{1024, 768, false};
-    std::unique_ptr<ChildProcess> viewer;
+    std::unique_ptr<ViewerSession> viewer;
     FILE* input = nullptr;  // xdotool's standard input
 };
 
@@ -120,7 +97,7 @@ TEST_F(MenuInputTest, ClickGoesToTheMenuOnTopNotToTheOneBeneath) {
         << "/b's Bar Chart was not switched on";
     // /a still shows its sub-graph: its covered split toggle was left alone.
     std::this_thread::sleep_for(300ms);
-    EXPECT_TRUE(near(shot().at(991, 8), kLabelGrey)) << "/a dropped its sub-graphs";
+    EXPECT_TRUE(near(viewer->shot().at(991, 8), kLabelGrey)) << "/a dropped its sub-graphs";
 }
 
 // A new panel's menu has never been drawn; where it would lie after construction, at (10, 10), a click
@@ -134,7 +111,7 @@ TEST_F(MenuInputTest, MenuNeverDrawnTakesNoClick) {
     click(5, 25);
     ASSERT_TRUE(waitFor([](const RgbImage& img) { return menuShownAt(img, 0); }));
     // The slider (200, 153, 200, 18) fills to its value: 13 px for 256, half of it for 2050.
-    EXPECT_FALSE(near(shot().at(250, 154), kFillGrey)) << "History Size was changed";
+    EXPECT_FALSE(near(viewer->shot().at(250, 154), kFillGrey)) << "History Size was changed";
 }
 
 // A click that arrives once the picture no longer shows a control goes nowhere: neither right after the
@@ -159,8 +136,8 @@ TEST_F(MenuInputTest, ControlGoneFromThePictureTakesNoClick) {
         click(5, 25);
         ASSERT_TRUE(waitFor([](const RgbImage& img) { return menuShownAt(img, 0); }));
         // The picture that shows the menu again shows the type read in that frame.
-        EXPECT_FALSE(near(shot().at(209, 48), kFillGrey)) << "Bar Chart was switched on";
-        EXPECT_TRUE(near(shot().at(209, 86), kFillGrey)) << "Line Graph History was switched off";
+        EXPECT_FALSE(near(viewer->shot().at(209, 48), kFillGrey)) << "Bar Chart was switched on";
+        EXPECT_TRUE(near(viewer->shot().at(209, 86), kFillGrey)) << "Line Graph History was switched off";
         if (HasFailure()) return;
     }
     click(5, 25);
@@ -173,7 +150,7 @@ TEST_F(MenuInputTest, ControlGoneFromThePictureTakesNoClick) {
         click(5, 25);  // where the route-key toggle was
         xdo("key h");
         ASSERT_TRUE(waitFor([&](const RgbImage& img) { return toggleShown(img); }, 0, 20, 200, 18));
-        EXPECT_FALSE(menuShownAt(shot(), 0)) << "the hidden route-key toggle was switched on";
+        EXPECT_FALSE(menuShownAt(viewer->shot(), 0)) << "the hidden route-key toggle was switched on";
         if (HasFailure()) return;
     }
 }
@@ -208,7 +185,7 @@ TEST_F(MenuInputTest, KeyCWhileDataStreamsStacksThePanelsAgain) {
     ASSERT_TRUE(sender.running()) << "the stream ended too soon to show anything";
     EXPECT_EQ(sender.wait(20s), std::optional<int>(0));
     std::this_thread::sleep_for(200ms);
-    EXPECT_TRUE(halves(shot())) << "a panel lost its place";
+    EXPECT_TRUE(halves(viewer->shot())) << "a panel lost its place";
 }
 
 }  // namespace

@@ -3,19 +3,16 @@
 // the pictures after the same messages, clicks, keys and resizes are the same, pixel for pixel, as with
 // a draw in every frame (VEXLO_DRAW_EVERY_FRAME=1). OSC from oscsend, input from xdotool.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <functional>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "Screenshot.h"
 #include "ViewerPixels.h"
-#include "XvfbSession.h"
+#include "ViewerSession.h"
 #include "child_process.h"
 // After gtest: Xlib defines None, Bool and Status as macros.
 #include <X11/Xlib.h>
@@ -30,78 +27,11 @@ using vexlo_test::kLabelGrey;
 using vexlo_test::near;
 using vexlo_test::noticeShown;
 using vexlo_test::RgbImage;
+using vexlo_test::ViewerSession;
 using vexlo_test::whitePixels;
 
 // Long enough for the viewer to have drawn its last owed frames many times over: it is idle after it.
 constexpr auto kIdle = 700ms;
-
-// One viewer under its own Xvfb, with extra environment entries.
-class Viewer {
-public:
-    explicit Viewer(const std::vector<std::string>& env) {
-        if (!xvfb_.ok()) return;
-        std::vector<std::string> fullEnv{"DISPLAY=" + xvfb_.display()};
-        fullEnv.insert(fullEnv.end(), env.begin(), env.end());
-        process_ = std::make_unique<ChildProcess>(std::vector<std::string>{VEXLO_BINARY}, fullEnv);
-        std::string id;
-        if (process_->started() && xdo({"search", "--sync", "--name", "^vexlo$"}, &id) == 0)
-            window_ = id.substr(0, id.find('\n'));
-        xdo({"mousemove", "--sync", "600", "700"});  // keys go to the window under the pointer
-    }
-    ~Viewer() {
-        if (process_ && process_->running()) {
-            process_->signal(SIGTERM);
-            EXPECT_EQ(process_->wait(10s), std::optional<int>(0));
-        }
-    }
-
-    bool ok() const { return !window_.empty(); }
-    std::string problem() const { return xvfb_.ok() ? (process_ ? process_->errors() : "not started") : xvfb_.error(); }
-    const std::string& display() const { return xvfb_.display(); }
-    const std::string& window() const { return window_; }
-
-    int xdo(std::vector<std::string> args, std::string* out = nullptr) {
-        args.insert(args.begin(), "xdotool");
-        return runCommand(args, {"DISPLAY=" + xvfb_.display()}, 10s, out);
-    }
-    int click(int x, int y) { return xdo({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"}); }
-    static int send(const std::vector<std::string>& message) {
-        std::vector<std::string> args{"oscsend", "127.0.0.1", "8338"};
-        args.insert(args.end(), message.begin(), message.end());
-        return runCommand(args);
-    }
-
-    RgbImage shot() const { return vexlo_test::screenshot(xvfb_.display(), 0, 0, 1024, 768); }
-
-    // Polls the screen until the predicate holds (true) or 20 seconds pass (false): the machine may be busy.
-    bool waitFor(const std::function<bool(const RgbImage&)>& pred) const {
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            const RgbImage img = shot();
-            if (!img.empty() && pred(img)) return true;
-            std::this_thread::sleep_for(10ms);
-        }
-        return false;
-    }
-
-    // The picture once it has stopped changing: the same in two reads 300 ms apart.
-    RgbImage settled() const {
-        RgbImage last = shot();
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(300ms);
-            RgbImage now = shot();
-            if (now.rgb == last.rgb) return now;
-            last = std::move(now);
-        }
-        return last;
-    }
-
-private:
-    vexlo_test::XvfbSession xvfb_{1024, 768, false};
-    std::unique_ptr<ChildProcess> process_;
-    std::string window_;
-};
 
 // Covers part of the screen with a white window of another client, then takes it away: the part of the
 // viewer's window it covered must be drawn again (the X server asks with an expose).
@@ -132,12 +62,12 @@ private:
 };
 
 TEST(OnDemandViewer, MessageKeyClickResizeAndExposeReachThePictureWhileIdle) {
-    Viewer viewer({});
+    ViewerSession viewer(VEXLO_BINARY);
     ASSERT_TRUE(viewer.ok()) << viewer.problem();
     ASSERT_TRUE(viewer.waitFor(noticeShown));
     std::this_thread::sleep_for(kIdle);
 
-    ASSERT_EQ(Viewer::send({"/accel/x", "f", "0.5"}), 0);
+    ASSERT_EQ(ViewerSession::send({"/accel/x", "f", "0.5"}), 0);
     EXPECT_TRUE(viewer.waitFor([](const RgbImage& img) {
         return near(img.at(959, 8), kLabelGrey) && near(img.at(1, 700), kGreen) && !noticeShown(img);
     })) << "a message";
@@ -173,18 +103,18 @@ TEST(OnDemandViewer, MessageKeyClickResizeAndExposeReachThePictureWhileIdle) {
 }
 
 // The script of one run: the settled picture after each step.
-std::vector<RgbImage> playScript(Viewer& viewer) {
+std::vector<RgbImage> playScript(ViewerSession& viewer) {
     std::vector<RgbImage> pictures;
     auto step = [&](bool ok) {
         EXPECT_TRUE(ok);
         pictures.push_back(viewer.settled());
     };
     step(true);  // the waiting notice
-    step(Viewer::send({"/a/x", "f", "0.5"}) == 0 && Viewer::send({"/a/y", "ff", "0.25", "-0.5"}) == 0 &&
-         Viewer::send({"/b", "i", "3"}) == 0);
+    step(ViewerSession::send({"/a/x", "f", "0.5"}) == 0 && ViewerSession::send({"/a/y", "ff", "0.25", "-0.5"}) == 0 &&
+         ViewerSession::send({"/b", "i", "3"}) == 0);
     step(viewer.click(5, 25) == 0);    // /a's menu opens
     step(viewer.click(205, 44) == 0);  // Bar Chart: /a's graph is replaced by an empty bar chart
-    step(Viewer::send({"/a/x", "ff", "0.75", "0.5"}) == 0);
+    step(ViewerSession::send({"/a/x", "ff", "0.75", "0.5"}) == 0);
     // A drag along /a's History Size slider, with a pause at every point.
     step(viewer.xdo({"mousemove", "--sync", "250", "162", "mousedown", "1", "mousemove", "--sync", "280", "162",
                      "mousemove", "--sync", "320", "162", "mouseup", "1"}) == 0);
@@ -194,20 +124,20 @@ std::vector<RgbImage> playScript(Viewer& viewer) {
     step(viewer.xdo({"windowsize", "--sync", viewer.window(), "1024", "700"}) == 0);
     step(viewer.click(5, 25) == 0);                                            // /a's menu closes
     step(viewer.xdo({"mousemove", "--sync", "600", "650", "key", "c"}) == 0);  // every panel deleted
-    step(Viewer::send({"/c/x", "fff", "1", "2", "3"}) == 0);
+    step(ViewerSession::send({"/c/x", "fff", "1", "2", "3"}) == 0);
     return pictures;
 }
 
 TEST(OnDemandViewer, PicturesAreThoseOfDrawingEveryFrame) {
     std::vector<RgbImage> everyFrame, onDemand;
     {
-        Viewer viewer({"VEXLO_DRAW_EVERY_FRAME=1"});
+        ViewerSession viewer(VEXLO_BINARY, {"VEXLO_DRAW_EVERY_FRAME=1"});
         ASSERT_TRUE(viewer.ok()) << viewer.problem();
         ASSERT_TRUE(viewer.waitFor(noticeShown));
         everyFrame = playScript(viewer);
     }
     {
-        Viewer viewer({});
+        ViewerSession viewer(VEXLO_BINARY);
         ASSERT_TRUE(viewer.ok()) << viewer.problem();
         ASSERT_TRUE(viewer.waitFor(noticeShown));
         onDemand = playScript(viewer);

@@ -19,6 +19,7 @@
 
 #include "Screenshot.h"
 #include "ViewerPixels.h"
+#include "ViewerSession.h"
 #include "XvfbSession.h"
 #include "child_process.h"
 #include "osc_encoder.h"
@@ -31,39 +32,18 @@ using vexlo_test::kLabelGrey;
 using vexlo_test::near;
 using vexlo_test::noticeShown;
 using vexlo_test::RgbImage;
+using vexlo_test::ViewerSession;
 using vexlo_test::whitePixels;
 
 class ViewerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(xvfb.ok()) << xvfb.error();
-        viewer = std::make_unique<ChildProcess>(std::vector<std::string>{VEXLO_BINARY},
-                                                std::vector<std::string>{"DISPLAY=" + xvfb.display()});
-        ASSERT_TRUE(viewer->started());
-        std::string id;
-        ASSERT_EQ(xdo({"search", "--sync", "--name", "^vexlo$"}, &id), 0) << viewer->errors();
-        window = id.substr(0, id.find('\n'));
-        // Keys go to the window under the pointer.
-        xdo({"mousemove", "--sync", "600", "700"});
+        viewer = std::make_unique<ViewerSession>(VEXLO_BINARY);
+        ASSERT_TRUE(viewer->ok()) << viewer->problem();
     }
+    void TearDown() override { viewer.reset(); }  // SIGTERM, expecting status 0, if it still runs
 
-    void TearDown() override {
-        if (viewer && viewer->running()) {
-            viewer->signal(SIGTERM);
-            EXPECT_EQ(viewer->wait(10s), std::optional<int>(0));
-        }
-    }
-
-    int xdo(std::vector<std::string> args, std::string* out = nullptr) {
-        args.insert(args.begin(), "xdotool");
-        return runCommand(args, {"DISPLAY=" + xvfb.display()}, 10s, out);
-    }
-
-    void send(const std::vector<std::string>& message) {
-        std::vector<std::string> args{"oscsend", "127.0.0.1", "8338"};
-        args.insert(args.end(), message.begin(), message.end());
-        ASSERT_EQ(runCommand(args), 0);
-    }
+    void send(const std::vector<std::string>& message) { ASSERT_EQ(ViewerSession::send(message), 0); }
 
     // A message of n float arguments, all equal to v.
     void sendFloats(const std::string& address, int n, const std::string& v) {
@@ -72,26 +52,14 @@ protected:
         send(m);
     }
 
-    RgbImage shot(int w = 1024, int h = 768) { return vexlo_test::screenshot(xvfb.display(), 0, 0, w, h); }
-
-    // Polls the screen until the predicate holds (true) or 20 seconds pass (false): the machine may be busy.
+    // The screen from its top left corner, read every 30 ms.
     bool waitFor(const std::function<bool(const RgbImage&)>& pred, int w = 1024, int h = 768) {
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            RgbImage img = shot(w, h);
-            if (!img.empty() && pred(img)) return true;
-            std::this_thread::sleep_for(30ms);
-        }
-        return false;
+        return viewer->waitFor(pred, {0, 0, w, h}, 30ms);
     }
 
-    void click(int x, int y) {
-        ASSERT_EQ(xdo({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"}), 0);
-    }
+    void click(int x, int y) { ASSERT_EQ(viewer->click(x, y), 0); }
 
-    vexlo_test::XvfbSession xvfb{1024, 768, false};
-    std::unique_ptr<ChildProcess> viewer;
-    std::string window;
+    std::unique_ptr<ViewerSession> viewer;
 };
 
 TEST_F(ViewerTest, WaitingNoticeThenAPanelFillingTheWindow) {
@@ -134,18 +102,18 @@ TEST_F(ViewerTest, BarChartChosenFromTheMenu) {
 TEST_F(ViewerTest, KeyHHidesEveryMenuToggleAndCBringsTheNoticeBack) {
     send({"/accel/x", "f", "0.5"});
     ASSERT_TRUE(waitFor([&](const RgbImage& img) { return whitePixels(img, 0, 20, 200, 38) > 0; }));
-    ASSERT_EQ(xdo({"key", "h"}), 0);
+    ASSERT_EQ(viewer->xdo({"key", "h"}), 0);
     EXPECT_TRUE(waitFor([&](const RgbImage& img) { return whitePixels(img, 0, 0, 200, 38) == 0; }));
-    ASSERT_EQ(xdo({"key", "h"}), 0);
+    ASSERT_EQ(viewer->xdo({"key", "h"}), 0);
     EXPECT_TRUE(waitFor([&](const RgbImage& img) { return whitePixels(img, 0, 20, 200, 38) > 0; }));
-    ASSERT_EQ(xdo({"key", "c"}), 0);
+    ASSERT_EQ(viewer->xdo({"key", "c"}), 0);
     EXPECT_TRUE(waitFor([&](const RgbImage& img) { return noticeShown(img) && !near(img.at(1, 700), kGreen); }));
 }
 
 TEST_F(ViewerTest, ResizeRestacksThePanels) {
     send({"/accel/x", "f", "0.5"});
     ASSERT_TRUE(waitFor([&](const RgbImage& img) { return near(img.at(959, 8), kLabelGrey); }));
-    ASSERT_EQ(xdo({"windowsize", "--sync", window, "800", "600"}), 0);
+    ASSERT_EQ(viewer->xdo({"windowsize", "--sync", viewer->window(), "800", "600"}), 0);
     // The name label now ends at x 800, and the curve's baseline lies at y 600.
     EXPECT_TRUE(waitFor(
         [&](const RgbImage& img) {
@@ -156,8 +124,8 @@ TEST_F(ViewerTest, ResizeRestacksThePanels) {
 
 TEST_F(ViewerTest, EscapeEndsWithStatusZero) {
     ASSERT_TRUE(waitFor([&](const RgbImage& img) { return noticeShown(img); }));
-    ASSERT_EQ(xdo({"key", "Escape"}), 0);
-    EXPECT_EQ(viewer->wait(10s), std::optional<int>(0));
+    ASSERT_EQ(viewer->xdo({"key", "Escape"}), 0);
+    EXPECT_EQ(viewer->process().wait(10s), std::optional<int>(0));
 }
 
 // oscsendfile (liblo-tools) sends the lines of a file whose messages share a time as one bundle; a burst
@@ -186,8 +154,8 @@ TEST_F(ViewerTest, BurstOfTwentyThousandRouteKeysThenEscapeEndsAtOnce) {
     sendFileOfMessages(lines);
     // The first panels have been counted: the notice has gone.
     EXPECT_TRUE(waitFor([&](const RgbImage& img) { return !noticeShown(img); }));
-    ASSERT_EQ(xdo({"key", "Escape"}), 0);
-    EXPECT_EQ(viewer->wait(5s), std::optional<int>(0)) << viewer->errors();
+    ASSERT_EQ(viewer->xdo({"key", "Escape"}), 0);
+    EXPECT_EQ(viewer->process().wait(5s), std::optional<int>(0)) << viewer->process().errors();
 }
 
 // Floods 127.0.0.1:8338 from a thread with bundles of 2,000 small messages, far more than a viewer
@@ -220,16 +188,16 @@ TEST_F(ViewerTest, UnderAFloodSigtermEndsTheViewerAtOnce) {
     ASSERT_TRUE(waitFor([&](const RgbImage& img) { return noticeShown(img); }));
     Flood flood(20s);
     std::this_thread::sleep_for(2s);
-    viewer->signal(SIGTERM);
-    EXPECT_EQ(viewer->wait(3s), std::optional<int>(0));
+    viewer->process().signal(SIGTERM);
+    EXPECT_EQ(viewer->process().wait(3s), std::optional<int>(0));
 }
 
 TEST_F(ViewerTest, UnderAFloodEscapeEndsTheViewerAtOnce) {
     ASSERT_TRUE(waitFor([&](const RgbImage& img) { return noticeShown(img); }));
     Flood flood(20s);
     std::this_thread::sleep_for(2s);
-    ASSERT_EQ(xdo({"key", "Escape"}), 0);
-    EXPECT_EQ(viewer->wait(3s), std::optional<int>(0));
+    ASSERT_EQ(viewer->xdo({"key", "Escape"}), 0);
+    EXPECT_EQ(viewer->process().wait(3s), std::optional<int>(0));
 }
 
 // The viewer's output into a pipe whose reader goes away (as `vexlo 2>&1 | head -n 1`): the writes that

@@ -285,10 +285,10 @@ TEST_F(FrameBuilderTest, MergeLooksBackOverEightBatches) {
     }
 }
 
-// After a heavy frame the next one goes in two chunks: the clear alone, handed on at the first drawing
-// call (it covers more than an eighth of the window), and all the rest at the end. A light frame goes in
-// one chunk.
-TEST_F(FrameBuilderTest, AfterAHeavyFrameTheClearGoesInAChunkOfItsOwn) {
+// After a heavy frame the next one is handed on whenever its unsent part covers 5/3 of the window's area:
+// the clear and the full-window gradient at the first drawing call after them, and the rows (a window's
+// area in all) at the end. A light frame goes in one chunk.
+TEST_F(FrameBuilderTest, AfterAHeavyFrameEachFiveThirdsOfTheWindowGoInAChunk) {
     const auto heavy = [this] {
         const std::size_t rects = ofGLFrameBuilder::kHeavyFrameVertices / 6 + 1;
         for (std::size_t i = 0; i < rects; ++i) rect(static_cast<float>(i % 1000), static_cast<float>(i / 1000), 1, 1);
@@ -315,11 +315,25 @@ TEST_F(FrameBuilderTest, AfterAHeavyFrameTheClearGoesInAChunkOfItsOwn) {
     ASSERT_EQ(chunks.size(), 2u) << "after a heavy frame";
     EXPECT_EQ(chunks[0].index, 0);
     EXPECT_FALSE(chunks[0].last);
-    ASSERT_EQ(chunks[0].batches.size(), 1u);
+    ASSERT_EQ(chunks[0].batches.size(), 2u);
     EXPECT_EQ(chunks[0].batches[0].kind, Kind::CLEAR);
+    EXPECT_EQ(chunks[0].vertices, 6u);  // the gradient
     EXPECT_EQ(chunks[1].index, 1);
     EXPECT_TRUE(chunks[1].last);
-    EXPECT_EQ(chunks[1].vertices, 6u + 64 * 6);  // the gradient and the rows: no third chunk
+    EXPECT_EQ(chunks[1].vertices, 64u * 6);  // the rows: no third chunk
+
+    // Many windows' area after a heavy frame: no more than kEarlyChunks chunks before the last.
+    begin();
+    heavy();
+    end();
+    begin();
+    for (int i = 0; i < 64; ++i) rect(0, 0, 1024, 768);
+    end();
+    ASSERT_EQ(chunks.size(), static_cast<std::size_t>(ofGLFrameBuilder::kEarlyChunks) + 1);
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+        EXPECT_EQ(chunks[i].index, static_cast<int>(i));
+        EXPECT_EQ(chunks[i].last, i + 1 == chunks.size());
+    }
 
     begin();  // the frame before was light again
     gradientAndRows();
@@ -375,8 +389,8 @@ TEST_F(FrameBuilderTest, PolygonTakesThePathItsOutlineAllows) {
     const float inf = std::numeric_limits<float>::infinity();
     std::vector<ofVec2f> curveWithNaN = curve(5);
     curveWithNaN.insert(curveWithNaN.begin() + 2, ofVec2f(kNaN, 3));
-    // A long curve with vertex k changed: the outline's checks take two vertices at a time, so both an
-    // even and an odd k.
+    // A long curve with vertex k changed: the outline's checks take four vertices at a time where the CPU
+    // has AVX, then two, then one, so k in each place of a four (below) and in the tails.
     const auto longWith = [&](std::size_t k, ofVec2f p) {
         std::vector<ofVec2f> v = curve(300);
         v[k] = p;
@@ -431,6 +445,16 @@ TEST_F(FrameBuilderTest, PolygonTakesThePathItsOutlineAllows) {
         EXPECT_EQ(shapes(end()), c.batches);
     }
     frame.setPolygonPath(Path::AUTO);
+    for (const std::size_t k : {1u, 2u, 3u, 4u, 149u, 152u, 297u}) {
+        SCOPED_TRACE("long curve, changed at vertex " + std::to_string(k));
+        begin();
+        polygon(backAt(k));
+        EXPECT_EQ(shapes(end()), (std::vector<Shape>{{Kind::STENCIL_FAN, PLAIN, ALPHA, 298 * 3},
+                                                     {Kind::STENCIL_COVER, PLAIN, ALPHA, 6}}));
+        begin();
+        polygon(longWith(k, ofVec2f(50, kNaN)));
+        EXPECT_EQ(shapes(end()), (std::vector<Shape>{{DRAW, MASKED, ALPHA, 6}}));
+    }
 }
 
 // The spans the height texture and the column quads take from an outline: at each framebuffer column's
@@ -842,7 +866,8 @@ std::size_t rectNumber(const ofGLFrameBuilder::Vertex* quad) {
 
 // A frame far heavier than an ordinary one is handed on as it is built, whenever its unsent part reaches
 // kMaxChunkVertices: chunks numbered from 0, only the last flagged, each non-last one just past the bound,
-// and together every rectangle once, in drawing order. The frame after it starts with the clear alone.
+// and together every rectangle once, in drawing order. The frame after it first hands on kEarlyChunks
+// chunks of kChunkVertices, the first with the clear.
 TEST_F(FrameBuilderTest, HeavyFrameGoesInBoundedChunksWithNothingLostOrRepeated) {
     const std::size_t rects = (3 * kMaxChunk + kMaxChunk / 2) / 6;
     ASSERT_LT(rects, static_cast<std::size_t>(kWidth) * kHeight);
@@ -851,8 +876,10 @@ TEST_F(FrameBuilderTest, HeavyFrameGoesInBoundedChunksWithNothingLostOrRepeated)
         begin();
         for (std::size_t i = 0; i < rects; ++i) numberedRect(*this, i);
         frame.endFrame();
-        const std::size_t early = round == 0 ? 0 : 1;  // the clear's own chunk
-        ASSERT_EQ(chunks.size(), early + 4);
+        const std::size_t early = round == 0 ? 0 : ofGLFrameBuilder::kEarlyChunks;
+        const std::size_t earlyVertices = early * (ofGLFrameBuilder::kChunkVertices / 6 + 1) * 6;
+        const std::size_t boundedVertices = (kMaxChunk / 6 + 1) * 6;  // whole rectangles past the bound
+        ASSERT_EQ(chunks.size(), early + (rects * 6 - earlyVertices) / boundedVertices + 1);
         EXPECT_EQ(chunks.front().batches.front().kind, Kind::CLEAR);
         std::vector<std::size_t> seen;
         for (std::size_t k = 0; k < chunks.size(); ++k) {
@@ -860,9 +887,13 @@ TEST_F(FrameBuilderTest, HeavyFrameGoesInBoundedChunksWithNothingLostOrRepeated)
             SCOPED_TRACE(k);
             EXPECT_EQ(c.index, static_cast<int>(k));
             EXPECT_EQ(c.last, k + 1 == chunks.size());
-            if (k >= early && !c.last) {
+            // Handed on at the first rectangle past the bound.
+            if (k < early) {
+                EXPECT_GE(c.vertices, ofGLFrameBuilder::kChunkVertices);
+                EXPECT_LT(c.vertices, ofGLFrameBuilder::kChunkVertices + 6);
+            } else if (!c.last) {
                 EXPECT_GE(c.vertices, kMaxChunk);
-                EXPECT_LT(c.vertices, kMaxChunk + 6);  // handed on at the first rectangle past the bound
+                EXPECT_LT(c.vertices, kMaxChunk + 6);
             }
             std::size_t at = 0;
             for (const Batch& b : c.batches) {
