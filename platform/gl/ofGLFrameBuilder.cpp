@@ -20,6 +20,7 @@ bool overlap(const B& a, const B& b) {
 
 }  // namespace
 
+// MASKED, whose discard keeps it off llvmpipe's 8-bit path as well, draws varying colours as SMOOTH does.
 bool ofGLFrameBuilder::joins(Shading shading, Program program) {
     switch (shading) {
         case Shading::PLAIN: return true;
