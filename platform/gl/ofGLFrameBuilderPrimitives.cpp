@@ -260,8 +260,11 @@ void ofGLFrameBuilder::draw(const ofMesh& mesh, bool fontTexture, const ofStyle&
     // Colours that vary within the mesh are interpolated, and take the shader that keeps full precision.
     const bool varied =
         colored && std::any_of(tris.begin(), tris.end(), [&](unsigned i) { return cs[i] != cs[tris[0]]; });
-    batch(BatchKind::DRAW, textured ? Shading::GLYPHS : varied ? Shading::SMOOTH : Shading::PLAIN, style.blendingMode,
-          bounds);
+    batch(BatchKind::DRAW,
+          textured ? Shading::GLYPHS
+          : varied ? Shading::SMOOTH
+                   : Shading::PLAIN,
+          style.blendingMode, bounds);
     for (unsigned i : tris) {
         const ofColor& c = colored ? cs[i] : current;
         if (textured)

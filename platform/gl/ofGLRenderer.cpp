@@ -65,10 +65,10 @@ private:
     // kChunksInFlight chunks waiting for the rasterizer.
     GLsync fences_[kChunksInFlight] = {};
     std::function<bool()> cancelled_;
-    bool dropping_ = false;      // a wait in this frame was cancelled: nothing more of it is drawn
-    int maxMaskTexels_ = 65536;  // GL_MAX_TEXTURE_BUFFER_SIZE
-    int maxViewport_[2] = {};    // GL_MAX_VIEWPORT_DIMS
-    bool stencilClear_ = false;  // the stencil was cleared in this frame
+    bool dropping_ = false;            // a wait in this frame was cancelled: nothing more of it is drawn
+    int maxMaskTexels_ = 65536;        // GL_MAX_TEXTURE_BUFFER_SIZE
+    int maxViewport_[2] = {};          // GL_MAX_VIEWPORT_DIMS
+    bool stencilClear_ = false;        // the stencil was cleared in this frame
     ofGLStencilTarget stencilTarget_;  // where a frame goes on from its first stencil fill
 };
 
@@ -202,8 +202,8 @@ void ofGLRenderer::Submitter::send(const Chunk& chunk, FrameStats& stats) {
     // In the stencil target GL's y runs down (ofGLStencilTarget::topRowFirst): the viewport's corner is
     // mirrored there, so that each vertex lands where it lands in the window, to the bit.
     const auto applyViewport = [&] {
-        const int y = stencilTarget_.topRowFirst() ? size.fbHeight - clip.viewportY - clip.viewportHeight
-                                                   : clip.viewportY;
+        const int y =
+            stencilTarget_.topRowFirst() ? size.fbHeight - clip.viewportY - clip.viewportHeight : clip.viewportY;
         glViewport(clip.viewportX, y, clip.viewportWidth, clip.viewportHeight);
     };
     applyViewport();

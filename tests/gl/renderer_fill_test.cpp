@@ -295,7 +295,7 @@ TEST_F(FillTest, FrameThroughTheStencilTargetHasThePixelsOfTheFrameWithout) {
         scene();
         invisibleFill();
     });
-    EXPECT_NE(direct.at(512, 100), 0x1e1e1eu);  // the gradient covers the clear
+    EXPECT_NE(direct.at(512, 100), 0x1e1e1eu);           // the gradient covers the clear
     EXPECT_NE(direct.at(60, 650), direct.at(440, 650));  // the ramp's two ends
     EXPECT_TRUE(fillFirst.rgb == direct.rgb);
     EXPECT_TRUE(fillLast.rgb == direct.rgb);
