@@ -4,8 +4,8 @@
 // says so; SMOOTH takes colours interpolated across a triangle, in a form that llvmpipe's 8-bit path
 // (which PLAIN may take) does not take. Software GL runs every branch of a shader for every fragment, so
 // the masked shader has no branch and one texture fetch, and the full-window gradient takes the smooth
-// one. The shaders' numbers
-// (attribute locations, the mask's layout) come from the C++ constants they must agree with.
+// one. The shaders' numbers (attribute locations, the mask's layout) come from the C++ constants they must
+// agree with.
 // Main thread only, with the window's GL context current.
 #pragma once
 
