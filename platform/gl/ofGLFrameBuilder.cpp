@@ -34,7 +34,7 @@ ofGLFrameBuilder::ofGLFrameBuilder(ChunkSink sink) : sink_(std::move(sink)) { re
 ofGLFrameBuilder::~ofGLFrameBuilder() = default;
 
 ofGLFrameBuilder::Batch& ofGLFrameBuilder::batch(BatchKind kind, Shading shading, ofBlendMode blend,
-                                                 const Bounds& bounds) {
+                                                 const Bounds& bounds, bool background) {
     // A pixel wider on each side: the rasterizer snaps vertices, and a pixel centre on a box's edge may
     // be lit by either box.
     Bounds b{bounds.x0 - 1, bounds.y0 - 1, bounds.x1 + 1, bounds.y1 + 1};
@@ -42,13 +42,14 @@ ofGLFrameBuilder::Batch& ofGLFrameBuilder::batch(BatchKind kind, Shading shading
     if (std::isnan(b.x0) || std::isnan(b.y0) || std::isnan(b.x1) || std::isnan(b.y1))
         b = {-HUGE_VALF, -HUGE_VALF, HUGE_VALF, HUGE_VALF};
     pendingArea_ += std::max(0.0, static_cast<double>(b.x1 - b.x0) * static_cast<double>(b.y1 - b.y0));
-    if (kind == BatchKind::DRAW) {
+    if (kind == BatchKind::DRAW && !background) {
         // Joining an earlier batch draws the new triangles before the batches after it, which changes
-        // nothing as long as none of those overlaps them. Stencil passes and clears are never overtaken.
+        // nothing as long as none of those overlaps them. Stencil passes, clears and backgrounds are never
+        // overtaken.
         const std::size_t stop = batchCount_ - std::min(batchCount_, kMergeDepth);
         for (std::size_t i = batchCount_; i-- > stop;) {
             Batch& c = batches_[i];
-            if (c.kind != BatchKind::DRAW) break;
+            if (c.kind != BatchKind::DRAW || c.background) break;
             if (c.blend == blend && joins(shading, c.program)) {
                 c.bounds = {std::min(c.bounds.x0, b.x0), std::min(c.bounds.y0, b.y0), std::max(c.bounds.x1, b.x1),
                             std::max(c.bounds.y1, b.y1)};
@@ -67,6 +68,7 @@ ofGLFrameBuilder::Batch& ofGLFrameBuilder::batch(BatchKind kind, Shading shading
     n.blend = blend;
     n.opaque = true;
     n.firstTranslucent = 0;
+    n.background = background;
     n.bounds = b;
     n.vertices.clear();
     current_ = &n;

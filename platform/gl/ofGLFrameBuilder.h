@@ -3,8 +3,8 @@
 // batch of its state when it overlaps nothing drawn since, so a frame of many rows takes a few draw calls.
 // The column spans of x-monotone polygons go into the mask, beside the font atlas. The frame is handed to
 // a sink (ofGLRenderer, which sends it to GL) in one chunk at endFrame; after a heavy frame the next one
-// goes in two: the clear, which covers more than a chunk's area alone, at the first drawing call, so that
-// a software rasterizer clears while the rest is still being built, and the rest at endFrame. A frame far
+// goes in several, each handed on once it covers enough of the window (see kChunkWindows), so that a
+// software rasterizer draws the first parts while the rest is still being built. A frame far
 // heavier than any ordinary one (tens of thousands of panels) is also handed on whenever its unsent part
 // reaches kMaxChunkVertices, so its raster overlaps the building of the rest and the memory it holds stays
 // bounded. Once the cancel check says the program is to end, what is left of the frame is dropped.
@@ -102,6 +102,9 @@ public:
         // Unless opaque: the first vertex of the first triangle with an alpha below 255. The triangles
         // before it are opaque.
         std::size_t firstTranslucent = 0;
+        // A background gradient, alone in its batch: nothing joins it, so that a frame that starts with
+        // its clear and this batch may take both from a copy of their pixels (ofGLBackgroundCache).
+        bool background = false;
     };
     struct FrameSize {
         int width = 0, height = 0;      // window pixels: the vertices' coordinates
@@ -164,7 +167,8 @@ private:
 
     // The batch the next triangles go to, which cover no more than bounds: an unsent batch of the same
     // state when nothing drawn after it overlaps them, else a new one. vertex() appends to it.
-    Batch& batch(BatchKind kind, Shading shading, ofBlendMode blend, const Bounds& bounds);
+    // With background, always a new batch, which nothing joins afterwards either.
+    Batch& batch(BatchKind kind, Shading shading, ofBlendMode blend, const Bounds& bounds, bool background = false);
     Batch& batch(BatchKind kind, ofBlendMode blend, const Bounds& bounds) {
         return batch(kind, Shading::PLAIN, blend, bounds);
     }

@@ -129,6 +129,7 @@ void ofGLFrameBuilder::drawBitmapString(const std::string& text, float x, float 
 void ofGLFrameBuilder::drawBackgroundGradient(const ofColor& start, const ofColor& end, ofGradientMode mode,
                                               const ofStyle& style) {
     maybeSend();
+    // Alone in its batch (Batch::background) either way.
     const float w = static_cast<float>(size_.width), h = static_cast<float>(size_.height);
     if (mode == OF_GRADIENT_CIRCULAR) {
         // A fan of kSides triangles whose outer edges touch the circle through the corners from outside,
@@ -139,7 +140,7 @@ void ofGLFrameBuilder::drawBackgroundGradient(const ofColor& start, const ofColo
         const double outer = inner / std::cos(pi / kSides);
         const ofVec2f c(w * 0.5f, h * 0.5f);
         const float r = static_cast<float>(outer);
-        batch(BatchKind::DRAW, Shading::SMOOTH, style.blendingMode, {c.x - r, c.y - r, c.x + r, c.y + r});
+        batch(BatchKind::DRAW, Shading::SMOOTH, style.blendingMode, {c.x - r, c.y - r, c.x + r, c.y + r}, true);
         for (int i = 0; i < kSides; ++i) {
             const double a0 = 2.0 * pi * i / kSides, a1 = 2.0 * pi * (i + 1) / kSides;
             vertex(c.x, c.y, start);
@@ -148,7 +149,7 @@ void ofGLFrameBuilder::drawBackgroundGradient(const ofColor& start, const ofColo
         }
         return;
     }
-    batch(BatchKind::DRAW, Shading::SMOOTH, style.blendingMode, {0, 0, w, h});
+    batch(BatchKind::DRAW, Shading::SMOOTH, style.blendingMode, {0, 0, w, h}, true);
     auto band = [&](float y0, const ofColor& c0, float y1, const ofColor& c1) {
         startQuad();
         vertex(0, y0, c0);

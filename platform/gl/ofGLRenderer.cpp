@@ -11,6 +11,7 @@
 #include <functional>
 #include <utility>
 
+#include "ofGLBackgroundCache.h"
 #include "ofGLClipSpace.h"
 #include "ofGLFrameBuilder.h"
 #include "ofGLPrograms.h"
@@ -70,6 +71,7 @@ private:
     int maxViewport_[2] = {};          // GL_MAX_VIEWPORT_DIMS
     bool stencilClear_ = false;        // the stencil was cleared in this frame
     ofGLStencilTarget stencilTarget_;  // where a frame goes on from its first stencil fill
+    ofGLBackgroundCache background_;   // the pixels of a frame's clear and background
 };
 
 ofGLRenderer::Submitter::Submitter() {
@@ -225,9 +227,24 @@ void ofGLRenderer::Submitter::send(const Chunk& chunk, FrameStats& stats) {
                             static_cast<GLsizeiptr>(b->vertices.size() * sizeof(Vertex)), b->vertices.data());
     }
 
+    // A frame that starts with its clear and a background takes their pixels from the copy kept of them
+    // where it can, or else draws them and offers the copy.
+    // Of clears one after another only the last counts.
+    const Batch* from = chunk.begin;
+    const Batch* offerAfter = nullptr;
+    if (chunk.index == 0) {
+        const Batch* clear = from;
+        while (clear + 1 != chunk.end && clear[1].kind == BatchKind::CLEAR) ++clear;
+        if (clear + 1 < chunk.end && clear->kind == BatchKind::CLEAR && clear[1].background) {
+            if (background_.draw(*clear, clear[1], size))
+                from = clear + 2;
+            else
+                offerAfter = clear + 1;
+        }
+    }
     bool programSet = false;
     ofGLFrameBuilder::Program program = ofGLFrameBuilder::Program::PLAIN;
-    for (const Batch* pb = chunk.begin; pb != chunk.end; ++pb) {
+    for (const Batch* pb = from; pb != chunk.end; ++pb) {
         const Batch& b = *pb;
         if (b.kind == BatchKind::CLEAR) {
             glDisable(GL_STENCIL_TEST);
@@ -293,6 +310,7 @@ void ofGLRenderer::Submitter::send(const Chunk& chunk, FrameStats& stats) {
             applyBlend(b.blend, false);
         }
         drawTriangles(b, opaqueHead, b.vertices.size(), stats);
+        if (pb == offerAfter) background_.offer(pb[-1], b, size);
     }
     glDisable(GL_STENCIL_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

@@ -208,13 +208,14 @@ TEST_F(FrameBuilderTest, PrimitiveJoinsAnEarlierBatchOnlyOverWhatItDoesNotOverla
         {"a shape after text", [](FrameBuilderTest& t) { t.text("ab", 100, 100); t.rect(0, 0, 10, 10); },
          {{DRAW, MASKED, ALPHA, 18}}},
         // Colours that vary across a triangle take the SMOOTH program, which a shape of one colour may join
-        // and which may join text; a PLAIN batch takes no SMOOTH triangle.
+        // and which may join text; a PLAIN batch takes no SMOOTH triangle. A background gradient is alone in
+        // its batch: it joins nothing, and nothing joins it.
         {"a gradient, then a shape",
          [](FrameBuilderTest& t) {
              t.frame.drawBackgroundGradient(ofColor(0), ofColor(10), OF_GRADIENT_LINEAR, t.style);
              t.rect(0, 0, 10, 10);
          },
-         {{DRAW, SMOOTH, ALPHA, 12}}},
+         {{DRAW, SMOOTH, ALPHA, 6}, {DRAW, PLAIN, ALPHA, 6}}},
         {"a shape, then a gradient",
          [](FrameBuilderTest& t) {
              t.rect(0, 0, 10, 10);
@@ -226,7 +227,21 @@ TEST_F(FrameBuilderTest, PrimitiveJoinsAnEarlierBatchOnlyOverWhatItDoesNotOverla
              t.text("a", 100, 100);
              t.frame.drawBackgroundGradient(ofColor(0), ofColor(10), OF_GRADIENT_CIRCULAR, t.style);
          },
-         {{DRAW, MASKED, ALPHA, 6 + 32 * 3}}},
+         {{DRAW, MASKED, ALPHA, 6}, {DRAW, SMOOTH, ALPHA, 32 * 3}}},
+        {"text, a gradient, text",
+         [](FrameBuilderTest& t) {
+             t.text("a", 100, 100);
+             t.frame.drawBackgroundGradient(ofColor(0), ofColor(10), OF_GRADIENT_LINEAR, t.style);
+             t.text("b", 300, 100);
+         },
+         {{DRAW, MASKED, ALPHA, 6}, {DRAW, SMOOTH, ALPHA, 6}, {DRAW, MASKED, ALPHA, 6}}},
+        {"a mesh of two colours after a gradient",
+         [](FrameBuilderTest& t) {
+             const ofColor other(1, 2, 3);
+             t.frame.drawBackgroundGradient(ofColor(0), ofColor(10), OF_GRADIENT_LINEAR, t.style);
+             t.frame.draw(triangleMesh(100, 100, ofColor(4, 5, 6), &other), false, t.style);
+         },
+         {{DRAW, SMOOTH, ALPHA, 6}, {DRAW, SMOOTH, ALPHA, 3}}},
         {"a mesh of two colours after a shape",
          [](FrameBuilderTest& t) {
              const ofColor other(1, 2, 3);
@@ -808,11 +823,12 @@ TEST_F(FrameBuilderTest, BatchKnowsWhereItsFirstTranslucentTriangleStarts) {
     begin();
     style.color = ofColor(10, 20, 30);
     text("a", 100, 100);
-    frame.drawBackgroundGradient(ofColor(0), ofColor(0, 0, 0, 128), OF_GRADIENT_CIRCULAR, style);
+    const ofColor translucent(0, 0, 0, 128);
+    frame.draw(triangleMesh(100, 100, ofColor(4, 5, 6), &translucent), false, style);
     batches = end();
     ASSERT_EQ(batches.size(), 2u);
     EXPECT_FALSE(batches[1].opaque);
-    EXPECT_EQ(batches[1].firstTranslucent, 6u);  // its second vertex is translucent
+    EXPECT_EQ(batches[1].firstTranslucent, 6u);  // its third vertex is translucent
 
     begin();
     rect(0, 0, 10, 10);
@@ -842,7 +858,9 @@ TEST_F(FrameBuilderTest, FrameOfManyRowsComesToTwoBatches) {
         style.color = ofColor(180, 180, 180);
         frame.drawLine(0, top + 24, 1024, top + 24, style);
     }
-    const std::vector<Shape> got = shapes(end());
+    const std::vector<Batch> batches = end();
+    EXPECT_TRUE(batches[1].background);
+    const std::vector<Shape> got = shapes(batches);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].program, SMOOTH);
     EXPECT_EQ(got[1].program, MASKED);
