@@ -29,14 +29,14 @@ std::string preamble() {
 }
 
 // Window pixels, origin top left, to clip space by ofGLClipSpace's scale and offset. aUV says which mask
-// texel a fragment takes (see below).
+// texel a fragment takes (see below). VARYING is the varyings' interpolation qualifier.
 const char* kVertexShader = R"(
 uniform vec4 uClip;
 layout(location = POSITION_LOCATION) in vec2 aPos;
 layout(location = COLOR_LOCATION) in vec4 aColor;
 layout(location = MASK_TEXEL_LOCATION) in vec2 aUV;
-out vec4 vColor;
-out vec2 vUV;
+VARYING out vec4 vColor;
+VARYING out vec2 vUV;
 void main() {
     gl_Position = vec4(aPos * uClip.xy + uClip.zw, 0.0, 1.0);
     vColor = aColor;
@@ -72,8 +72,8 @@ const char* kMaskedFragment = R"(
 uniform samplerBuffer uMask;
 uniform vec2 uRowY;
 uniform int uFramebufferWidth;
-in vec4 vColor;
-in vec2 vUV;
+noperspective in vec4 vColor;
+noperspective in vec2 vUV;
 out vec4 fragColor;
 void main() {
     bool column = vUV.x < 0.0;
@@ -86,8 +86,9 @@ void main() {
 }
 )";
 
-unsigned compile(GLenum type, const char* body) {
-    const std::string head = preamble();
+// varying: the vertex shader's interpolation qualifier, empty for perspective-correct.
+unsigned compile(GLenum type, const char* body, const char* varying = "") {
+    const std::string head = preamble() + "#define VARYING " + varying + "\n";
     const char* parts[2] = {head.c_str(), body};
     GLuint shader = glCreateShader(type);
     glShaderSource(shader, 2, parts, nullptr);
@@ -128,16 +129,21 @@ unsigned link(unsigned vs, const char* fragmentSource) {
 }  // namespace
 
 ofGLPrograms::ofGLPrograms() {
+    // w is always 1, so interpolation without the perspective divide gives the same values to the bit, and
+    // llvmpipe then skips a reciprocal and a product per varying for every fragment. Only MASKED takes it:
+    // llvmpipe's 8-bit path, which PLAIN may take, expects perspective-correct inputs.
     const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
+    const GLuint linearVs = compile(GL_VERTEX_SHADER, kVertexShader, "noperspective");
     static_assert(static_cast<int>(Program::PLAIN) == 0 && static_cast<int>(Program::MASKED) == 1 &&
                       static_cast<int>(Program::SMOOTH) == 2 && kCount == 3,
                   "one fragment shader per program, in the enum's order");
     const char* fragments[kCount] = {kPlainFragment, kMaskedFragment, kSmoothFragment};
     for (int i = 0; i < kCount; ++i) {
-        programs_[i] = link(vs, fragments[i]);
+        programs_[i] = link(static_cast<Program>(i) == Program::MASKED ? linearVs : vs, fragments[i]);
         if (programs_[i]) clipLoc_[i] = glGetUniformLocation(programs_[i], "uClip");
     }
     if (vs) glDeleteShader(vs);
+    if (linearVs) glDeleteShader(linearVs);
     const unsigned masked = programs_[static_cast<int>(Program::MASKED)];
     if (masked) {
         glUseProgram(masked);

@@ -1,11 +1,12 @@
-// The OpenGL renderer's shader programs: one vertex shader and three fragment shaders. PLAIN takes the
-// vertex colour as it is; MASKED first looks up one texel of the mask texture, which holds the font atlas
-// and the column heights of the frame's x-monotone polygons, and keeps the fragment only where the texel
-// says so; SMOOTH takes colours interpolated across a triangle, in a form that llvmpipe's 8-bit path
-// (which PLAIN may take) does not take. Software GL runs every branch of a shader for every fragment, so
-// the masked shader has no branch and one texture fetch, and the full-window gradient takes the smooth
-// one. The shaders' numbers (attribute locations, the mask's layout) come from the C++ constants they must
-// agree with.
+// The OpenGL renderer's shader programs: one vertex shader (built twice: MASKED's varyings are interpolated
+// without the perspective divide, the others' with it) and three fragment shaders. PLAIN takes the vertex
+// colour as it is; MASKED first looks up one texel of the mask texture, which holds the font atlas and the
+// column heights of the frame's x-monotone polygons, and keeps the fragment only where the texel says so;
+// SMOOTH takes colours interpolated across a triangle, in a form that llvmpipe's 8-bit path (which PLAIN
+// may take) does not take. Software GL runs every branch of a shader for every fragment, so the masked
+// shader has no branch and one texture fetch, and the full-window gradient takes the smooth one. The
+// shaders' numbers (attribute locations, the mask's layout) come from the C++ constants they must agree
+// with.
 // Main thread only, with the window's GL context current.
 #pragma once
 
