@@ -77,18 +77,18 @@ ofGLFrameBuilder::Batch& ofGLFrameBuilder::batch(BatchKind kind, Shading shading
 
 void ofGLFrameBuilder::resetMask() {
     heightRows_ = 0;
-    const std::size_t atlasFloats = static_cast<std::size_t>(kMaskAtlasTexels) * 2;
-    if (mask_.size() >= atlasFloats) {
-        mask_.resize(atlasFloats);
+    const std::size_t atlasValues = static_cast<std::size_t>(kMaskAtlasTexels) * 2;
+    if (mask_.size() >= atlasValues) {
+        mask_.resize(atlasValues);
         return;
     }
-    mask_.assign(atlasFloats, 0.0f);
+    mask_.assign(atlasValues, 0);  // [0, 0): no row
     const std::vector<unsigned char> atlas = ofBitmapFont::atlasPixels();
     for (int i = 0; i < kMaskAtlasTexels; ++i) {
         // Glyph pixels are set from half intensity on; the row below the atlas keeps everything.
         if (i >= ofBitmapFont::kAtlasWidth * ofBitmapFont::kAtlasHeight || atlas[static_cast<std::size_t>(i)] >= 128) {
-            mask_[2 * static_cast<std::size_t>(i)] = -HUGE_VALF;
-            mask_[2 * static_cast<std::size_t>(i) + 1] = HUGE_VALF;
+            mask_[2 * static_cast<std::size_t>(i)] = kMaskAllRows[0];
+            mask_[2 * static_cast<std::size_t>(i) + 1] = kMaskAllRows[1];
         }
     }
 }
@@ -148,7 +148,7 @@ void ofGLFrameBuilder::send(bool last) {
             c.masked = c.masked || b.program == Program::MASKED;
         }
         c.mask = mask_.data();
-        c.maskFloats = mask_.size();
+        c.maskValues = mask_.size();
         c.size = size_;
         if (sink_) sink_(c);
         frameVertices_ += pendingVertices_;

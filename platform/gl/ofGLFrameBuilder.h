@@ -64,10 +64,14 @@ public:
     static constexpr std::size_t kChunkVertices = 1 << 15;  // a chunk is handed on from this many vertices on
     static constexpr double kChunkWindows = 5.0 / 3.0;      // ... or from this many windows' area on
 
-    // The mask: texels of (top, bottom) spans in framebuffer pixels, y down, that a fragment's y must lie
-    // strictly between. First kMaskAtlasTexels texels in rows of kMaskRowTexels: the font atlas ((0, 0)
-    // where a glyph pixel is clear, everything where it is set) and below it a row that keeps everything;
-    // then one row of fbWidth texels per HEIGHTS polygon of the chunk, its inside at each column's centre.
+    // The mask: texels of two 16-bit integers, the first framebuffer row (y down) a fragment is kept in and
+    // the row after the last, [first, end). First kMaskAtlasTexels texels in rows of kMaskRowTexels: the
+    // font atlas (nothing where a glyph pixel is clear, every row where it is set) and below it a row that
+    // keeps every row; then one row of fbWidth texels per HEIGHTS polygon of the chunk, the pixels inside
+    // it at each column's centre. Integers, so that llvmpipe fetches a texel of 32 bits (by the CPU's
+    // gather) and the shader compares integers.
+    using MaskValue = std::int16_t;
+    static constexpr MaskValue kMaskAllRows[2] = {INT16_MIN, INT16_MAX};
     static constexpr int kMaskRowTexels = ofBitmapFont::kAtlasWidth;
     static constexpr int kMaskAtlasTexels = kMaskRowTexels * (ofBitmapFont::kAtlasHeight + 1);
     // The mask texel that keeps every fragment: in the row just below the atlas.
@@ -116,10 +120,10 @@ public:
         bool last = false;  // the frame ends with it; then it may hold no batch
         const Batch* begin = nullptr;
         const Batch* end = nullptr;
-        std::size_t vertices = 0;     // of all its batches, laid out one after another by Batch::first
-        bool masked = false;          // a batch takes the MASKED program: the mask goes with the chunk
-        const float* mask = nullptr;  // two floats a texel, as laid out above
-        std::size_t maskFloats = 0;
+        std::size_t vertices = 0;         // of all its batches, laid out one after another by Batch::first
+        bool masked = false;              // a batch takes the MASKED program: the mask goes with the chunk
+        const MaskValue* mask = nullptr;  // two values a texel, as laid out above
+        std::size_t maskValues = 0;
         FrameSize size;
     };
     using ChunkSink = std::function<void(const Chunk&)>;
@@ -211,9 +215,10 @@ private:
         std::vector<ofVec2f> outline;               // of a job for the workers: finite, x-monotone
         double scale = 1;                           // framebuffer pixels per window pixel
         long j0 = 0, j1 = 0;                        // the columns whose centre lies in [first vertex, last vertex)
+        int fbHeight = 0;                           // framebuffer rows
         double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;  // the first and last vertex, snapped
         std::vector<double> heights;                // the curve's height at column j's centre, at j - j0
-        float* row = nullptr;                       // with a row: the spans go there (2 floats a column) ...
+        MaskValue* row = nullptr;                   // with a row: the rows go there (2 values a column) ...
         double yMin = 0, yMax = 0;                  // ... and their extremes here
         std::size_t batch = 0, vertex = 0;          // the quad that waits for the extremes
     };
@@ -247,7 +252,7 @@ private:
     bool cancelledFrame_ = false;               // the cancel check said true in this frame: nothing more is handed on
     bool heavy_ = false;                        // the last frame had kHeavyFrameVertices or more
     FrameSize size_;                            // of the frame under way
-    std::vector<float> mask_;                   // the chunk's mask, two floats a texel
+    std::vector<MaskValue> mask_;               // the chunk's mask, two values a texel
     int heightRows_ = 0;                        // rows of column spans in mask_
     SpanJob columns_;                           // the job of a fill on this thread
     std::vector<ofVec2f>* takeable_ = nullptr;  // the outline of takePolygon, while it runs

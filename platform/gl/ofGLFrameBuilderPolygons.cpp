@@ -253,6 +253,7 @@ void ofGLFrameBuilder::fillColumns(const std::vector<ofVec2f>& v, bool heightTex
     job.scale = s;
     job.j0 = j0;
     job.j1 = j1;
+    job.fbHeight = size_.fbHeight;
     job.cx0 = cx0;
     job.cy0 = snap(v[0].y * s);
     job.cx1 = cx1;
@@ -276,7 +277,7 @@ void ofGLFrameBuilder::fillColumns(const std::vector<ofVec2f>& v, bool heightTex
         }
         return;
     }
-    mask_.resize(mask_.size() + rowSize);  // zeros; value-initialised, so by memset rather than a loop
+    mask_.resize(mask_.size() + rowSize);  // [0, 0), no row; value-initialised, so by memset rather than a loop
     job.row = mask_.data() + (mask_.size() - rowSize);
     const float left = static_cast<float>(j0) * inv, right = static_cast<float>(j1) * inv;
     const float r = static_cast<float>(heightRows_++) + 0.5f;
@@ -347,17 +348,24 @@ void ofGLFrameBuilder::columnHeights(const std::vector<ofVec2f>& v, SpanJob& job
     }
 }
 
-// Each column's span between the curve and the closing edge, into the row, and the spans' extremes.
+// Each column's span between the curve and the closing edge, into the row as the framebuffer rows whose
+// centre lies strictly inside it, and the spans' extremes. The span's ends are taken as floats, as the
+// fragments once compared them with their centres.
 void ofGLFrameBuilder::columnSpans(SpanJob& job) {
     const double cx0 = job.cx0, cy0 = job.cy0, cx1 = job.cx1, cy1 = job.cy1;
     const double* heights = job.heights.data() - job.j0;
-    float* row = job.row;
+    MaskValue* row = job.row;
+    // Rows outside the framebuffer are never drawn: clamping there keeps every row that is (GL's
+    // framebuffers are at most 16,384 rows on llvmpipe, within the 16 bits).
+    const double rows = std::min(job.fbHeight, static_cast<int>(INT16_MAX));
+    const auto clamped = [rows](double r) { return static_cast<MaskValue>(r < 0 ? 0 : r < rows ? r : rows); };
     double yMin = cy0, yMax = cy0;
     for (long j = job.j0; j < job.j1; ++j) {
         const double cx = static_cast<double>(j) + 0.5;
         const ColumnSpan span = columnSpan(cx, heights[j], cx0, cy0, cx1, cy1);
-        row[2 * j] = static_cast<float>(span.lo);
-        row[2 * j + 1] = static_cast<float>(span.hi);
+        // r + 0.5 > lo from r = floor(lo - 0.5) + 1 on; r + 0.5 < hi up to r = ceil(hi - 0.5), not included.
+        row[2 * j] = clamped(std::floor(static_cast<double>(static_cast<float>(span.lo)) - 0.5) + 1);
+        row[2 * j + 1] = clamped(std::ceil(static_cast<double>(static_cast<float>(span.hi)) - 0.5));
         yMin = span.lo < yMin ? span.lo : yMin;
         yMax = yMax < span.hi ? span.hi : yMax;
     }

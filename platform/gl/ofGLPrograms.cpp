@@ -62,14 +62,14 @@ void main() {
 }
 )";
 
-// Every mask texel is an open span (top, bottom) that a fragment's y must lie in (ofGLFrameBuilder.h has
-// the layout). With u >= 0 the texel is (u, v) of the atlas rows and y is 0: the spans there are empty or
-// everything. With u < 0 the texel is row v of the column rows at the fragment's own column and y is its
-// framebuffer y (y down): the span is the inside of an x-monotone polygon at the column's centre. That y
-// is uRowY.x + uRowY.y * gl_FragCoord.y: (height, -1) in the window, (0, 1) in a framebuffer drawn top
-// row first (ofGLStencilTarget), the same sum to the bit.
+// Every mask texel is the rows [first, end) a fragment is kept in, framebuffer rows counted from the top
+// (ofGLFrameBuilder.h has the layout). With u >= 0 the texel is (u, v) of the atlas rows, which keep no
+// row or every row. With u < 0 the texel is row v of the column rows at the fragment's own column: the
+// rows inside an x-monotone polygon at the column's centre. The fragment's row is the whole part of
+// uRowY.x + uRowY.y * gl_FragCoord.y, its centre counted from the top: (height, -1) in the window,
+// (0, 1) in a framebuffer drawn top row first (ofGLStencilTarget).
 const char* kMaskedFragment = R"(
-uniform samplerBuffer uMask;
+uniform isamplerBuffer uMask;
 uniform vec2 uRowY;
 uniform int uFramebufferWidth;
 noperspective in vec4 vColor;
@@ -79,9 +79,9 @@ void main() {
     bool column = vUV.x < 0.0;
     int texel = column ? MASK_ATLAS_TEXELS + int(vUV.y) * uFramebufferWidth + int(gl_FragCoord.x)
                        : int(vUV.y) * MASK_ROW_TEXELS + int(vUV.x);
-    vec2 span = texelFetch(uMask, texel).rg;
-    float y = column ? uRowY.x + uRowY.y * gl_FragCoord.y : 0.0;
-    if (!(y > span.x && y < span.y)) discard;
+    ivec2 rows = texelFetch(uMask, texel).rg;
+    int row = int(uRowY.x + uRowY.y * gl_FragCoord.y);
+    if (row < rows.x || row >= rows.y) discard;
     fragColor = vColor;
 }
 )";

@@ -100,7 +100,7 @@ ofGLRenderer::Submitter::Submitter() {
         glBindBuffer(GL_TEXTURE_BUFFER, maskBuffers_[i]);
         glBufferData(GL_TEXTURE_BUFFER, 8, nullptr, GL_STREAM_DRAW);
         glBindTexture(GL_TEXTURE_BUFFER, maskTextures_[i]);
-        glTexBuffer(GL_TEXTURE_BUFFER, GL_RG32F, maskBuffers_[i]);
+        glTexBuffer(GL_TEXTURE_BUFFER, GL_RG16I, maskBuffers_[i]);
     }
     glBindBuffer(GL_TEXTURE_BUFFER, 0);
 
@@ -211,7 +211,7 @@ void ofGLRenderer::Submitter::send(const Chunk& chunk, FrameStats& stats) {
     applyViewport();
     if (chunk.masked) {
         glBindBuffer(GL_TEXTURE_BUFFER, maskBuffers_[slot]);
-        glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(chunk.maskFloats * sizeof(float)), chunk.mask,
+        glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(chunk.maskValues * sizeof(*chunk.mask)), chunk.mask,
                      GL_STREAM_DRAW);
         glBindBuffer(GL_TEXTURE_BUFFER, 0);
         glActiveTexture(GL_TEXTURE0 + ofGLPrograms::kMaskUnit);

@@ -30,7 +30,7 @@ struct SentChunk {
     std::vector<Batch> batches;
     std::size_t vertices = 0;
     bool masked = false;
-    std::vector<float> mask;
+    std::vector<ofGLFrameBuilder::MaskValue> mask;
     ofGLFrameBuilder::FrameSize size;
 };
 
@@ -82,7 +82,7 @@ private:
         s.batches.assign(c.begin, c.end);
         s.vertices = c.vertices;
         s.masked = c.masked;
-        s.mask.assign(c.mask, c.mask + c.maskFloats);
+        s.mask.assign(c.mask, c.mask + c.maskValues);
         s.size = c.size;
         chunks.push_back(std::move(s));
     }
@@ -474,7 +474,8 @@ TEST_F(FrameBuilderTest, PolygonTakesThePathItsOutlineAllows) {
 
 // The spans the height texture and the column quads take from an outline: at each framebuffer column's
 // centre, between the curve and the closing edge. Here the curve falls from (0, 100) to (100, 0) and the
-// closing edge runs along y = 100, so column j spans (99.5 - j, 100) at scale 1.
+// closing edge runs along y = 100, so column j spans (99.5 - j, 100) at scale 1: the height texture keeps
+// the rows whose centre lies inside, [100 - j, 100).
 TEST_F(FrameBuilderTest, ColumnSpansAreTheOutlinesInsideAtEachColumnCentre) {
     const std::vector<ofVec2f> wedge = {{0, 100}, {100, 0}, {100, 100}};
     for (float scale : {1.0f, 2.0f}) {
@@ -495,18 +496,18 @@ TEST_F(FrameBuilderTest, ColumnSpansAreTheOutlinesInsideAtEachColumnCentre) {
             EXPECT_TRUE(v.y == 0.0f || v.y == 100.0f) << v.y;
         }
         const int fbWidth = static_cast<int>(kWidth * scale);
-        const std::vector<float>& mask = chunks[0].mask;
+        const std::vector<ofGLFrameBuilder::MaskValue>& mask = chunks[0].mask;
         ASSERT_EQ(mask.size(), 2u * (ofGLFrameBuilder::kMaskAtlasTexels + fbWidth));
-        const float* row = mask.data() + 2 * ofGLFrameBuilder::kMaskAtlasTexels;
+        const ofGLFrameBuilder::MaskValue* row = mask.data() + 2 * ofGLFrameBuilder::kMaskAtlasTexels;
         const int columns = static_cast<int>(100 * scale);
         for (int j : {0, 1, columns / 2, columns - 1}) {
             SCOPED_TRACE(j);
-            EXPECT_FLOAT_EQ(row[2 * j], 100 * scale - (j + 0.5f));
-            EXPECT_FLOAT_EQ(row[2 * j + 1], 100 * scale);
+            EXPECT_EQ(row[2 * j], columns - j);
+            EXPECT_EQ(row[2 * j + 1], columns);
         }
-        for (int j : {columns, fbWidth - 1}) {  // right of the outline: an empty span
-            EXPECT_EQ(row[2 * j], 0.0f);
-            EXPECT_EQ(row[2 * j + 1], 0.0f);
+        for (int j : {columns, fbWidth - 1}) {  // right of the outline: no row
+            EXPECT_EQ(row[2 * j], 0);
+            EXPECT_EQ(row[2 * j + 1], 0);
         }
 
         frame.setPolygonPath(Path::COLUMNS);
@@ -526,6 +527,41 @@ TEST_F(FrameBuilderTest, ColumnSpansAreTheOutlinesInsideAtEachColumnCentre) {
         }
     }
     frame.setPixelScale(1);
+    frame.setPolygonPath(Path::AUTO);
+}
+
+// A column keeps the framebuffer rows whose centre lies strictly inside its span, as [first, end), with
+// rows outside the framebuffer left out. Here a band from the curve at y = top to the closing edge at
+// y = bottom across the first 100 columns.
+TEST_F(FrameBuilderTest, ColumnKeepsTheRowsWhoseCentreLiesInsideItsSpan) {
+    struct Case {
+        const char* name;
+        float top, bottom;
+        int first, end;
+    };
+    const Case cases[] = {
+        {"ends between centres", 10.2f, 20.2f, 10, 20},
+        {"ends on centres, which stay out", 10.5f, 20.5f, 11, 20},
+        {"ends a subpixel past centres", 10.5f - 1 / 256.0f, 20.5f + 1 / 256.0f, 10, 21},
+        {"within one row, between centres", 10.6f, 11.4f, 11, 11},
+        {"closing edge above the curve", 20.2f, 10.2f, 10, 20},
+        {"above the window", -60.0f, -40.0f, 0, 0},
+        {"from above the window", -60.0f, 5.2f, 0, 5},
+        {"to below the window", 700.3f, 900.0f, 700, kHeight},
+        {"below the window", 800.0f, 900.0f, kHeight, kHeight},
+    };
+    frame.setPolygonPath(Path::HEIGHTS);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        begin();
+        polygon({{0, c.bottom}, {0, c.top}, {100, c.top}, {100, c.bottom}});
+        end();
+        const ofGLFrameBuilder::MaskValue* row = chunks[0].mask.data() + 2 * ofGLFrameBuilder::kMaskAtlasTexels;
+        for (int j : {0, 50, 99}) {
+            EXPECT_EQ(row[2 * j], c.first) << "column " << j;
+            EXPECT_EQ(row[2 * j + 1], c.end) << "column " << j;
+        }
+    }
     frame.setPolygonPath(Path::AUTO);
 }
 
@@ -571,15 +607,16 @@ TEST_F(FrameBuilderTest, LongCurvesSpansFromTheWorkersAreEachInTheirOwnRow) {
                 }
             }
             const int fbWidth = static_cast<int>(kWidth * scale), columns = static_cast<int>(100 * scale);
-            const std::vector<float>& mask = chunks[0].mask;
+            const std::vector<ofGLFrameBuilder::MaskValue>& mask = chunks[0].mask;
             ASSERT_EQ(mask.size(), 2u * (ofGLFrameBuilder::kMaskAtlasTexels + kRows * fbWidth));
             for (int r = 0; r < kRows; ++r) {
-                const float* row = mask.data() + 2 * (ofGLFrameBuilder::kMaskAtlasTexels + r * fbWidth);
+                const ofGLFrameBuilder::MaskValue* row =
+                    mask.data() + 2 * (ofGLFrameBuilder::kMaskAtlasTexels + r * fbWidth);
                 int wrong = 0;
                 for (int j = 0; j < fbWidth; ++j) {
                     const bool inside = j < columns;
-                    wrong += row[2 * j] != (inside ? 120 * scale - (j + 0.5f) : 0.0f);
-                    wrong += row[2 * j + 1] != (inside ? 120 * scale : 0.0f);
+                    wrong += row[2 * j] != (inside ? static_cast<int>(120 * scale) - j : 0);
+                    wrong += row[2 * j + 1] != (inside ? static_cast<int>(120 * scale) : 0);
                 }
                 EXPECT_EQ(wrong, 0) << "row " << r;
             }
@@ -633,16 +670,16 @@ TEST_F(FrameBuilderTest, MaskStartsWithTheAtlasAndARowThatKeepsEverything) {
     begin();
     text("|", 0, 20);
     end();
-    const std::vector<float>& mask = chunks[0].mask;
+    const std::vector<ofGLFrameBuilder::MaskValue>& mask = chunks[0].mask;
     ASSERT_EQ(mask.size(), 2u * ofGLFrameBuilder::kMaskAtlasTexels);
     const auto span = [&](float u, float v) {
         const std::size_t texel =
             static_cast<std::size_t>(v) * ofGLFrameBuilder::kMaskRowTexels + static_cast<std::size_t>(u);
-        return std::pair<float, float>(mask[2 * texel], mask[2 * texel + 1]);
+        return std::pair<int, int>(mask[2 * texel], mask[2 * texel + 1]);
     };
-    const float inf = std::numeric_limits<float>::infinity();
-    EXPECT_EQ(span(ofGLFrameBuilder::kAlwaysU, ofGLFrameBuilder::kAlwaysV), std::make_pair(-inf, inf));
-    EXPECT_EQ(span(ofGLFrameBuilder::kMaskRowTexels - 1, ofGLFrameBuilder::kAlwaysV), std::make_pair(-inf, inf));
+    const std::pair<int, int> everyRow(INT16_MIN, INT16_MAX), noRow(0, 0);
+    EXPECT_EQ(span(ofGLFrameBuilder::kAlwaysU, ofGLFrameBuilder::kAlwaysV), everyRow);
+    EXPECT_EQ(span(ofGLFrameBuilder::kMaskRowTexels - 1, ofGLFrameBuilder::kAlwaysV), everyRow);
     // A space's cell is clear; a '|' has a set pixel in the middle of its cell.
     const int space = ' ', bar = '|';
     const auto cell = [](int c) {
@@ -651,11 +688,11 @@ TEST_F(FrameBuilderTest, MaskStartsWithTheAtlasAndARowThatKeepsEverything) {
     };
     for (int dx = 0; dx < ofBitmapFont::kAdvance; ++dx)
         for (int dy = 0; dy < ofBitmapFont::kCellHeight; ++dy)
-            EXPECT_EQ(span(cell(space).first + dx, cell(space).second + dy), std::make_pair(0.0f, 0.0f));
+            EXPECT_EQ(span(cell(space).first + dx, cell(space).second + dy), noRow);
     int set = 0;
     for (int dx = 0; dx < ofBitmapFont::kAdvance; ++dx)
         for (int dy = 0; dy < ofBitmapFont::kCellHeight; ++dy)
-            set += span(cell(bar).first + dx, cell(bar).second + dy) == std::make_pair(-inf, inf);
+            set += span(cell(bar).first + dx, cell(bar).second + dy) == everyRow;
     EXPECT_GT(set, 0);
     // The text's quad takes its cell's texels.
     const Batch& b = chunks[0].batches[1];
@@ -948,7 +985,7 @@ TEST_F(FrameBuilderTest, EachChunkOfAHeavyFrameCarriesItsOwnMaskRows) {
     frame.endFrame();
     frame.setPolygonPath(Path::AUTO);
     ASSERT_EQ(chunks.size(), static_cast<std::size_t>(kBlocks + 1));  // the last: nothing drawn after the bound
-    const std::vector<float>& first = chunks[0].mask;
+    const std::vector<ofGLFrameBuilder::MaskValue>& first = chunks[0].mask;
     for (int k = 0; k < kBlocks; ++k) {
         SCOPED_TRACE(k);
         const SentChunk& c = chunks[static_cast<std::size_t>(k)];
@@ -964,9 +1001,9 @@ TEST_F(FrameBuilderTest, EachChunkOfAHeavyFrameCarriesItsOwnMaskRows) {
                 }
         EXPECT_EQ(heightVertices, 6u);
     }
-    const float* row = first.data() + 2 * ofGLFrameBuilder::kMaskAtlasTexels;
-    EXPECT_FLOAT_EQ(row[0], 99.5f);  // the wedge's span at column 0
-    EXPECT_FLOAT_EQ(row[1], 100.0f);
+    const ofGLFrameBuilder::MaskValue* row = first.data() + 2 * ofGLFrameBuilder::kMaskAtlasTexels;
+    EXPECT_EQ(row[0], 100);  // the wedge at column 0: the rows [100, 100), none
+    EXPECT_EQ(row[1], 100);
     EXPECT_TRUE(chunks.back().last);
     EXPECT_FALSE(chunks.back().masked);
 }
