@@ -217,6 +217,7 @@ private:
         long j0 = 0, j1 = 0;                        // the columns whose centre lies in [first vertex, last vertex)
         int fbHeight = 0;                           // framebuffer rows
         double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;  // the first and last vertex, snapped
+        std::vector<double> snapped;                // the outline's coordinates as the rasterizer puts them
         std::vector<double> heights;                // the curve's height at column j's centre, at j - j0
         MaskValue* row = nullptr;                   // with a row: the rows go there (2 values a column) ...
         double yMin = 0, yMax = 0;                  // ... and their extremes here

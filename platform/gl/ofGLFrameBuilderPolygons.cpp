@@ -40,6 +40,27 @@ ColumnSpan columnSpan(double cx, double curve, double cx0, double cy0, double cx
 
 #if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
 #define VEXLO_SCAN_AVX 1
+// snap(f[i] * s) for the floats f[0, count), four at a time, for a CPU with AVX (asked at run time): the
+// same products, the same rounding (toward zero, then the fraction's half away from zero) and the same
+// scaling by a power of two. Returns the first float it left to the loop after it.
+__attribute__((target("avx"))) std::size_t snapAvx(const float* f, std::size_t count, double s, double* out) {
+    const __m256d scale = _mm256_set1_pd(s), sub = _mm256_set1_pd(kSubpixels), inv = _mm256_set1_pd(1 / kSubpixels);
+    const __m256d half = _mm256_set1_pd(0.5), minusHalf = _mm256_set1_pd(-0.5), one = _mm256_set1_pd(1.0);
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m256d t = _mm256_mul_pd(_mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(f + i)), scale), sub);
+        const __m256d toZero = _mm256_round_pd(t, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+        const __m256d fraction = _mm256_sub_pd(t, toZero);
+        const __m256d up = _mm256_and_pd(_mm256_cmp_pd(fraction, half, _CMP_GE_OQ), one);
+        const __m256d down = _mm256_and_pd(_mm256_cmp_pd(fraction, minusHalf, _CMP_LE_OQ), one);
+        // A whole value (every one from 2^52 on) has no fraction, and an infinite one a fraction that is
+        // NaN: both stay as they are, as in roundHalfAway; so does NaN.
+        const __m256d rounded = _mm256_add_pd(toZero, _mm256_sub_pd(up, down));
+        _mm256_storeu_pd(out + i, _mm256_mul_pd(rounded, inv));
+    }
+    _mm256_zeroupper();
+    return i;
+}
 // scanOutline's loop four vertices at a time, for a CPU with AVX (asked at run time), from vertex 1 on:
 // the same comparisons, the lanes folded into finite, ordered and the extremes. Returns the first vertex
 // it left to the loops after it.
@@ -305,46 +326,40 @@ void ofGLFrameBuilder::fillColumns(const std::vector<ofVec2f>& v, bool heightTex
 
 // Column j takes the segment [i, i + 1] whose i is the last below n - 1 with snap(x_i) <= j + 0.5 (or 0):
 // as x grows, the columns whose centre vertex k passes take the segment [k - 1, k], and those the walk
-// has not passed before the last vertex take [n - 2, n - 1]. Vertices are snapped as the walk needs them.
+// has not passed before the last vertex take [n - 2, n - 1]. Every vertex is snapped first, in one pass
+// that the CPU can do four at a time; the walk then only compares.
 void ofGLFrameBuilder::columnHeights(const std::vector<ofVec2f>& v, SpanJob& job) {
     const std::size_t n = v.size();
     const double s = job.scale;
     const long j0 = job.j0, j1 = job.j1;
     job.heights.resize(static_cast<std::size_t>(j1 - j0));
     double* heights = job.heights.data() - j0;
-    // snap(x) <= cx, that is round(x * 256) <= cx * 256, holds exactly when x * 256 < cx * 256 + 0.5.
-    const auto limit = [](long col) { return (static_cast<double>(col) + 0.5) * kSubpixels + 0.5; };
+    static_assert(sizeof(ofVec2f) == 2 * sizeof(float), "vertices are x, y, x, y ... in memory");
+    const float* f = &v[0].x;
+    job.snapped.resize(2 * n);
+    double* p = job.snapped.data();  // x and y of vertex k at 2k and 2k + 1
+    std::size_t i = 0;
+#if defined(VEXLO_SCAN_AVX)
+    if (__builtin_cpu_supports("avx")) i = snapAvx(f, 2 * n, s, p);
+#endif
+    for (; i < 2 * n; ++i) p[i] = snap(f[i] * s);
     long j = j0;
-    double next = limit(j);
-    std::size_t snapped = 0;  // the vertex (x1, y1) holds
-    double x0 = job.cx0, y0 = job.cy0, x1 = x0, y1 = y0;
+    double cx = static_cast<double>(j) + 0.5;
     for (std::size_t k = 1; k + 1 < n && j < j1; ++k) {
-        const double xs = v[k].x * s * kSubpixels;
-        if (xs < next) continue;
-        if (snapped + 1 == k) {
-            x0 = x1;
-            y0 = y1;
-        } else {
-            x0 = snap(v[k - 1].x * s);
-            y0 = snap(v[k - 1].y * s);
-        }
-        x1 = snap(v[k].x * s);
-        y1 = snap(v[k].y * s);
-        snapped = k;
+        const double x1 = p[2 * k];
+        if (x1 <= cx) continue;
+        const double x0 = p[2 * k - 2], y0 = p[2 * k - 1], y1 = p[2 * k + 1];
         const double dx = x1 - x0;
         do {
-            const double cx = static_cast<double>(j) + 0.5;
             heights[j] = dx > 0 ? y0 + (y1 - y0) * ((cx - x0) / dx) : y1;
-            next = limit(++j);
-        } while (!(xs < next) && j < j1);
+            cx = static_cast<double>(++j) + 0.5;
+        } while (!(x1 <= cx) && j < j1);
     }
     if (j < j1) {
-        const double xa = snap(v[n - 2].x * s), ya = snap(v[n - 2].y * s);
+        const double xa = p[2 * (n - 2)], ya = p[2 * (n - 2) + 1];
         const double dx = job.cx1 - xa;
-        for (; j < j1; ++j) {
-            const double cx = static_cast<double>(j) + 0.5;
+        for (; j < j1; ++j, cx = static_cast<double>(j) + 0.5)
             heights[j] = dx > 0 ? ya + (job.cy1 - ya) * ((cx - xa) / dx) : job.cy1;
-        }
     }
 }
 

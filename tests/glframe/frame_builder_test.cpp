@@ -543,12 +543,18 @@ TEST_F(FrameBuilderTest, ColumnKeepsTheRowsWhoseCentreLiesInsideItsSpan) {
         {"ends between centres", 10.2f, 20.2f, 10, 20},
         {"ends on centres, which stay out", 10.5f, 20.5f, 11, 20},
         {"ends a subpixel past centres", 10.5f - 1 / 256.0f, 20.5f + 1 / 256.0f, 10, 21},
+        // Half a subpixel rounds away from zero, as the rasterizer snaps: the top onto a centre, which stays
+        // out, the bottom past one.
+        {"ends half a subpixel before centres", 10.5f - 1 / 512.0f, 20.5f + 1 / 512.0f, 11, 21},
         {"within one row, between centres", 10.6f, 11.4f, 11, 11},
         {"closing edge above the curve", 20.2f, 10.2f, 10, 20},
         {"above the window", -60.0f, -40.0f, 0, 0},
         {"from above the window", -60.0f, 5.2f, 0, 5},
         {"to below the window", 700.3f, 900.0f, 700, kHeight},
         {"below the window", 800.0f, 900.0f, kHeight, kHeight},
+        // Coordinates whose subpixel positions are past 2^52, where every double is whole.
+        {"from far above the window", -1e30f, 5.2f, 0, 5},
+        {"to far below the window", 700.3f, 1e30f, 700, kHeight},
     };
     frame.setPolygonPath(Path::HEIGHTS);
     for (const Case& c : cases) {
