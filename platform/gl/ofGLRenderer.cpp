@@ -228,14 +228,14 @@ void ofGLRenderer::Submitter::send(const Chunk& chunk, FrameStats& stats) {
     }
 
     // A frame that starts with its clear and a background takes their pixels from the copy kept of them
-    // where it can, or else draws them and offers the copy.
-    // Of clears one after another only the last counts.
+    // where it can, or else draws them and offers the copy. Of clears one after another only the last
+    // counts.
     const Batch* from = chunk.begin;
     const Batch* offerAfter = nullptr;
-    if (chunk.index == 0) {
+    if (chunk.index == 0 && from != chunk.end && from->kind == BatchKind::CLEAR) {
         const Batch* clear = from;
         while (clear + 1 != chunk.end && clear[1].kind == BatchKind::CLEAR) ++clear;
-        if (clear + 1 < chunk.end && clear->kind == BatchKind::CLEAR && clear[1].background) {
+        if (clear + 1 != chunk.end && clear[1].background) {
             if (background_.draw(*clear, clear[1], size))
                 from = clear + 2;
             else
